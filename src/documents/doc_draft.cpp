@@ -68,6 +68,7 @@ public:
 
     std::optional<qv::Refusal> run()
     {
+        anyLine();
         if (c.readOnlyHeader) {
             // nobody can change the header here: it is checked when its own
             // window saves it, and a partner, handler or payment register
@@ -441,6 +442,18 @@ private:
         }
     }
 
+    /// A document of goods lines has a line in each set, whatever reached
+    /// the save: nothing is asked or looked up for one without.
+    void anyLine() const
+    {
+        if (c.otherLines || !c.linesRequired)
+            return;
+        if (m_draft.lines.isEmpty())
+            throw qv::Refusal(noLinesText(c.lines.messagePrefix));
+        if (c.lines2.on && m_draft.lines2.isEmpty())
+            throw qv::Refusal(noLinesText(c.lines2.lines.messagePrefix), c.lines2.lines.names.grid);
+    }
+
     void lines()
     {
         if (c.otherLines) {
@@ -664,6 +677,12 @@ QString prefixedLineText(const QString &prefix, const QString &text)
     if (text.startsWith(QStringLiteral("网格中")))
         return prefix + QStringLiteral("商品") + text;
     return prefix + text;
+}
+
+QString noLinesText(const QString &prefix)
+{
+    const QString text = QStringLiteral("网格中没有商品信息!");
+    return prefix.isEmpty() ? text : prefixedLineText(prefix, text);
 }
 
 std::optional<qv::Refusal> checkLineRows(const QList<QVariantMap> &rows,

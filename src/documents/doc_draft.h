@@ -87,6 +87,10 @@ std::optional<qv::Refusal> checkLineRows(const QList<QVariantMap> &lines,
 /// A line refusal of a window with two line sets, prefixed with the set's
 /// word ("出库"): "出库商品网格中的商品编号不能为空!", "出库商品编号…的单位不能为空!".
 QString prefixedLineText(const QString &prefix, const QString &text);
+/// The save's refusal of a document of goods lines without a line
+/// (DocEditConfig::linesRequired), with the word of the set that has none in
+/// a window with two ("出库" gives "出库商品网格中没有商品信息!").
+QString noLinesText(const QString &prefix = {});
 /// Every required attribute of the document lines, as (field, title).
 QList<std::pair<QString, QString>> requiredLineAttributes();
 

@@ -448,6 +448,11 @@ struct DocEditConfig {
     MemberOptions member;
     /// A document without goods lines (empty: the goods lines, DocLines).
     OtherLines otherLines;
+    /// Goods lines: the save refuses a document without a line (in each
+    /// set) before any other check, whatever 保存 shows, with noLinesText
+    /// (doc_draft.h) of the set. false: the family's
+    /// own checks decide (a stocktake of a whole warehouse may have none).
+    bool linesRequired = true;
     /// The family's own checks, at their places among the frame's.
     QList<DocCheck> checks;
     /// A header with two warehouse fields (register fields with a code

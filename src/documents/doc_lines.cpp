@@ -327,7 +327,13 @@ DocLines::DocLines(const DocLinesConfig &config, QWidget *parent) : DocLinesPart
     connect(d->lines, &qv::Dataset::currentChanged, this, [this](int) { DataSource2DataChange(); });
     connect(d->lines, &qv::Dataset::rowChanged, this, [this](int) { DataSource2DataChange(); });
     connect(d->lines, &qv::Dataset::rowsRemoved, this, [this] { ClientDataSet1AfterDelete(); });
-    connect(d->lines, &qv::Dataset::reset, this, [this] { updateButtons(); });
+    // rows removed with the controls off (an import's failed run) come as a
+    // reset: the buttons and 保存 follow the count all the same
+    connect(d->lines, &qv::Dataset::reset, this, [this] {
+        updateButtons();
+        if (!d->loading)
+            tellLineCount(*d->lines, false);
+    });
 
     // the grid: posts on column exit and focus loss, navigation keys, Esc, the ellipsis
     auto rowValues = [this] {
@@ -1054,7 +1060,7 @@ void DocLines::ClientDataSet1AfterPost()
         d->lines->remove();
     }
     updateButtons();
-    emit lineCountChanged(!d->lines->isEmpty());
+    tellLineCount(*d->lines, true);
 }
 
 void DocLines::ClientDataSet1AfterDelete()
@@ -1062,7 +1068,7 @@ void DocLines::ClientDataSet1AfterDelete()
     if (d->loading)
         return;
     updateButtons();
-    emit lineCountChanged(d->lines->isOpen() && !d->lines->isEmpty());
+    tellLineCount(*d->lines, true);
 }
 
 double DocLines::lineAmount(double quantity, double price, double discount)

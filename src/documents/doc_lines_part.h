@@ -63,10 +63,22 @@ public:
     virtual void commitChanges() = 0;
 
 signals:
-    /// After every post and delete: whether at least one line remains.
+    /// Whether at least one line remains: after every post and delete, and
+    /// after a reset that changed the count (lines removed or added with the
+    /// dataset's controls off, a reload). The window sets 保存 by it.
     void lineCountChanged(bool anyLine);
     /// Esc in the line bar or the grid: the window closes.
     void closeRequested();
+
+protected:
+    /// Tells lineCountChanged for `lines`: always after a post or a delete
+    /// (`always`), after a reset only when its count differs from the one
+    /// told last, so a sort or a refresh that keeps the lines tells nothing.
+    /// Every part calls it from its post, delete and reset handlers.
+    void tellLineCount(const qv::Dataset &lines, bool always);
+
+private:
+    int m_toldCount = -1; ///< the count lineCountChanged was last told for; -1: none yet
 };
 
 } // namespace qv::docs

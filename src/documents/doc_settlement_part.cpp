@@ -142,7 +142,10 @@ SettlementLinesPart::SettlementLinesPart(const SettlementPartConfig &config, Doc
     // after every post and delete: buttons, 总额 and the save follow the count
     ds.afterPost = [this](qv::Dataset &) { afterChange(); };
     connect(&ds, &qv::Dataset::rowsRemoved, this, [this] { afterChange(); });
-    connect(&ds, &qv::Dataset::reset, this, [this] { updateButtons(); });
+    connect(&ds, &qv::Dataset::reset, this, [this] {
+        updateButtons();
+        tellLineCount(d->ds(), false); // rows removed with the controls off come as a reset
+    });
 
     auto postFromGrid = [this] {
         if (!d->look && d->ds().isEditing())
@@ -348,8 +351,7 @@ void SettlementLinesPart::commitChanges()
 void SettlementLinesPart::afterChange()
 {
     updateButtons();
-    qv::Dataset &ds = d->ds();
-    emit lineCountChanged(ds.isOpen() && !ds.isEmpty());
+    tellLineCount(d->ds(), true);
 }
 
 void SettlementLinesPart::updateButtons()

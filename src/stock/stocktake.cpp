@@ -342,6 +342,10 @@ docs::DocEditConfig stocktakeEditConfig()
     const QString n = QStringLiteral("N");
     c.fixedColumns = {{QStringLiteral("sfsh"), n}, {QStringLiteral("sfzf"), n}};
     c.askNegative = false;
+    // a whole warehouse or a category may hold no stock rows: the save stores
+    // such a stocktake without lines, and refuses only a count by goods
+    // without one (the Questions check below)
+    c.linesRequired = false;
     c.newDocument.start = startStocktake;
     c.newDocument.unsavedQuestion = QStringLiteral("此次盘点的数据没有保存,是否要开新单?");
     c.checks << docs::DocCheck{docs::DocCheck::At::AfterRequired,

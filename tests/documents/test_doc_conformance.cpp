@@ -11,6 +11,7 @@
 
 #include "documents/doc_edit_lines_area.h"
 #include "documents/doc_edit_window.h"
+#include "documents/doc_import.h"
 #include "documents/doc_lines.h"
 #include "documents/doc_list_body.h"
 #include "documents/doc_list_window.h"
@@ -22,9 +23,12 @@
 #include "shell/menutable.h"
 #include "platform/report/report_dataset.h"
 #include "shell/sp_report_services.h"
+#include "support/sheets.h"
 #include "support/ui.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMenu>
@@ -211,6 +215,20 @@ protected:
         EXPECT_FALSE(refused) << refused->text.toStdString() << " at " << refused->field.toStdString();
         EXPECT_FALSE(draft.djbh.isEmpty());
         return refused ? QString() : draft.djbh;
+    }
+
+    /// Every table of the family, each as its row count and a digest of its
+    /// rows: what a refused save leaves as it was.
+    QStringList stored()
+    {
+        const qv::DocKind &k = family->kind;
+        QStringList out;
+        for (const QString &table : {k.headerTable, k.lineTable, k.lineTable2, k.paymentTable})
+            if (!table.isEmpty())
+                out << rows(QStringLiteral("select count(*) || '/' || coalesce(md5(string_agg(t::text, '|' order by"
+                                           " t::text)), '-') from %1 as t")
+                                .arg(qv::quoteIdent(table)));
+        return out;
     }
 
     /// The stored header row of `key` (the list's key column).
@@ -811,16 +829,6 @@ TEST_P(FamilyConformance, ALineInAUnitItsGoodsLacksIsRefusedBySave)
     const bool second = !given.lines2.isEmpty() && given.lines2.first().contains(QStringLiteral("spdwmc"));
     if (!first && !second)
         GTEST_SKIP() << "the family's lines take no unit";
-    const qv::DocKind &k = family->kind;
-    auto stored = [&] {
-        QStringList out;
-        for (const QString &table : {k.headerTable, k.lineTable, k.lineTable2, k.paymentTable})
-            if (!table.isEmpty())
-                out << rows(QStringLiteral("select count(*) || '/' || coalesce(md5(string_agg(t::text, '|' order by"
-                                           " t::text)), '-') from %1 as t")
-                                .arg(qv::quoteIdent(table)));
-        return out;
-    };
     const QStringList before = stored();
     QList<bool> sets; // the first lines, the second lines
     if (first)
@@ -840,6 +848,146 @@ TEST_P(FamilyConformance, ALineInAUnitItsGoodsLacksIsRefusedBySave)
         EXPECT_EQ(refused->field, inSecond ? family->edit().lines2.lines.names.grid : QString());
         EXPECT_EQ(stored(), before);
     }
+}
+
+/// The refusal of a save without a line in the first set, or in the second
+/// set of a window with two (the assembly's OUT and IN goods).
+QString noLinesRefusal(const DocEditConfig &c, bool second)
+{
+    if (!c.lines2.on)
+        return QStringLiteral("网格中没有商品信息!");
+    return second ? QStringLiteral("入库商品网格中没有商品信息!") : QStringLiteral("出库商品网格中没有商品信息!");
+}
+
+// A document of goods lines reaches the save without a line only round
+// 保存: the save refuses it all the same, first, asking nothing, in the
+// grid's own words (the set's word before them in a window with two sets),
+// and stores nothing. The stocktake decides by its type (tests/stock);
+// vouchers settle with or without lines.
+TEST_P(FamilyConformance, ASaveWithoutLinesIsRefusedAndStoresNothing)
+{
+    if (!family->edit)
+        GTEST_SKIP() << "the counter writes these documents, always with their lines";
+    const DocEditConfig c = family->edit();
+    if (c.otherLines || c.newDocument)
+        GTEST_SKIP() << "a voucher may settle no document; a stocktake of a whole warehouse may count none";
+    const DocDraft given = draftToSave();
+    const QStringList before = stored();
+    QList<bool> sets{false}; // the first lines, the second lines
+    if (c.lines2.on)
+        sets << true;
+    for (const bool second : sets) {
+        SCOPED_TRACE(second ? "no second line" : "no line");
+        DocDraft draft = given;
+        (second ? draft.lines2 : draft.lines).clear();
+        QList<DocQuestion> asked;
+        const std::optional<qv::Refusal> refused =
+            saveFamilyDraft(db(), qv::currentLogin(), *family, draft, tableAnswerer({}, true, &asked));
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->text, noLinesRefusal(c, second));
+        EXPECT_EQ(refused->field, second ? c.lines2.lines.names.grid : QString());
+        EXPECT_TRUE(asked.isEmpty());
+        EXPECT_EQ(stored(), before);
+    }
+}
+
+// 导入 of a workbook whose row 2 is good and row 3 names goods nobody has
+// removes the lines of its run (with the grid's controls off): the lines are
+// as before and 保存 is as it was before the run, off on a new document
+// without a line and on beside a line typed before (in each set of a window
+// with two); 保存 pressed on a document without lines, whatever the button
+// shows, is refused and stores nothing.
+TEST_P(FamilyConformance, AFailedLineImportLeavesSaveAsItWas)
+{
+    if (!family->edit || family->import.windowName.isEmpty())
+        GTEST_SKIP() << "no line import";
+    const DocEditConfig c = family->edit();
+    if (c.newDocument)
+        GTEST_SKIP() << "the stocktake keeps 保存 from its start (tests/stock)";
+    const DocImportConfig &imp = family->import;
+    const QStringList titles =
+        imp.titles.isEmpty() ? DocImportDialog::columnTitles(imp.discount, imp.priceWord) : imp.titles;
+    const auto row = [&titles](const QString &spbh) {
+        QStringList out;
+        for (const QString &t : titles)
+            out << (t == QStringLiteral("商品编号") ? spbh : t == QStringLiteral("数量") ? QStringLiteral("1") : QString());
+        return out;
+    };
+    const QString book =
+        qvtest::writeBook(m_home + QStringLiteral("/lines.xls"), titles, {row(QStringLiteral("G1")), row("99999")});
+    const QString refusedRow =
+        QStringLiteral("Excel表的第3行:商品信息中没有商品编号为:99999的信息,请先将它加入到商品信息界面中!");
+    const DocDraft typed = draftOf(c);
+    const QStringList before = stored();
+    DocListWindow list(*family);
+    QStringList faults;
+    int edits = 0, runs = 0, enabledRuns = 0;
+    rec().onModal = [&](QDialog *d) {
+        if (auto *dlg = qobject_cast<DocImportDialog *>(d)) {
+            ++runs;
+            dlg->RadioButton1->setChecked(true); // rows matched by goods number
+            dlg->CheckBox2->setChecked(false);
+            dlg->Edit20->setText(book);
+            dlg->SpeedButton1Click();
+            return int(QDialog::Rejected);
+        }
+        auto *w = qobject_cast<DocEditWindow *>(d);
+        if (!w)
+            return int(QDialog::Rejected);
+        ++edits;
+        for (const HeaderField &f : c.fields)
+            if (!typed.values.value(f.name).isEmpty() && !f.column.isEmpty())
+                w->setHeaderValue(f.column, typed.values.value(f.name));
+        w->Edit1Exit();
+        w->Edit3Exit();
+        auto *save = w->widget<QWidget>(QStringLiteral("SpeedButton2"));
+        for (DocLines *l : {w->lines(), w->lines2()}) {
+            if (!l)
+                continue;
+            for (const bool typedLine : {false, true}) {
+                const QString at = QStringLiteral("%1%2: ").arg(l->grid()->objectName(),
+                                                                typedLine ? QStringLiteral(" beside a line") : QString());
+                if (typedLine) {
+                    l->codeBox()->setText(QStringLiteral("G1"));
+                    l->SpeedButton7Click();
+                }
+                const int lines = l->lines()->recordCount();
+                const bool wasEnabled = save->isEnabled();
+                enabledRuns += wasEnabled;
+                rec().messages.clear();
+                l->SpeedButton34Click();
+                if (rec().texts() != QStringList{refusedRow})
+                    faults << at + QStringLiteral("told ") + rec().texts().join('|');
+                if (l->lines()->recordCount() != lines)
+                    faults << at + QStringLiteral("%1 lines after the run, %2 before")
+                                       .arg(l->lines()->recordCount())
+                                       .arg(lines);
+                if (save->isEnabled() != wasEnabled)
+                    faults << at + QStringLiteral("保存 %1 after the run").arg(wasEnabled ? "off" : "on");
+            }
+        }
+        // every line gone: 保存 pressed all the same
+        for (DocLines *l : {w->lines(), w->lines2()})
+            if (l) {
+                rec().answers = {true};
+                l->SpeedButton_delallClick();
+            }
+        if (save->isEnabled())
+            faults << QStringLiteral("保存 on without lines");
+        rec().messages.clear();
+        rec().answers.clear();
+        w->SpeedButton2Click();
+        if (rec().texts() != QStringList{noLinesRefusal(c, false)})
+            faults << QStringLiteral("the save without lines told ") + rec().texts().join('|');
+        return int(QDialog::Rejected);
+    };
+    list.SpeedButton2Click();
+    rec().onModal = nullptr;
+    EXPECT_EQ(edits, 1);
+    EXPECT_EQ(runs, c.lines2.on ? 4 : 2);
+    EXPECT_GE(enabledRuns, 1);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    EXPECT_EQ(stored(), before);
 }
 
 // 删除 is a step of the same service: declined it keeps the document; done

@@ -6,8 +6,10 @@
 #include "support/admin_fixture.h"
 
 #include "documents/doc_family.h"
+#include "documents/doc_lines.h"
 #include "documents/doc_source_picker.h"
 #include "documents/doc_window_answers.h"
+#include "platform/dataset/dataset.h"
 #include "finance/sp_yfcyfgl.h"
 #include "finance/voucher_pickers.h"
 #include "goods/link_register.h"
@@ -289,6 +291,17 @@ Tsp_cgjhgladd_frm *receipt(ErrorDisplayTest &t)
     return w;
 }
 
+/// receipt() holding one line of G1, so its save gets past the lines to the
+/// header's checks.
+Tsp_cgjhgladd_frm *receiptWithLine(ErrorDisplayTest &t)
+{
+    Tsp_cgjhgladd_frm *w = receipt(t);
+    w->lines()->codeBox()->setText(QStringLiteral("G1"));
+    w->lines()->SpeedButton7Click();
+    EXPECT_EQ(w->lines()->lines()->recordCount(), 1);
+    return w;
+}
+
 /// A new partner edit window in mode "add", as the partner list opens it.
 Tsp_wldwadd_frm *partnerWindow(ErrorDisplayTest &t)
 {
@@ -443,13 +456,13 @@ TEST_F(ErrorDisplayTest, EachPlaceTellsAFailureAsItsWindowDoes)
          }},
         {"save: the handler's check", "sp_ryb", Told::ErrorDisplay, "",
          [](T &t) -> std::function<void()> {
-             Tsp_cgjhgladd_frm *w = receipt(t);
+             Tsp_cgjhgladd_frm *w = receiptWithLine(t);
              box(w, "Edit1")->setText(QStringLiteral("R1"));
              return [w] { w->SpeedButton2Click(); };
          }},
         {"save: the contact's check", "sp_wldw_lxrb", Told::Info, "分解联系人编号时出现错误!",
          [](T &t) -> std::function<void()> {
-             Tsp_cgjhgladd_frm *w = receipt(t);
+             Tsp_cgjhgladd_frm *w = receiptWithLine(t);
              box(w, "Edit3")->setText(QStringLiteral("S01"));
              w->Edit3Exit();
              auto *contacts = w->findChild<QComboBox *>(QStringLiteral("ComboBox51"));

@@ -213,6 +213,8 @@ INSTANTIATE_TEST_SUITE_P(
         SaveCase{"WholeWarehouse", kWhole, {{"G1", "00000001", "3", "2", ""}, {"G2", "", "1.5", "1", ""}}, {}, "", "", -1},
         // an empty grid is accepted for the whole warehouse
         SaveCase{"WholeWarehouseWithoutLines", kWhole, {}, {}, "", "", -1},
+        // a category may hold no stock either; only a count by goods needs a line
+        SaveCase{"CategoryWithoutLines", kCategory, {}, {}, "", "", -1},
         SaveCase{"ByGoodsWithoutLines", kByGoods, {}, {}, "网格中的商品编号不能为空!", "", -1},
         SaveCase{"WithoutType", {{"Edit120", "主仓库"}}, {{"G1", "", "3", "2", ""}}, {}, "盘点类型不能为空!", "Edit3", -1},
         SaveCase{"WithoutWarehouse", {{"Edit3", "按整个仓库盘点"}}, {{"G1", "", "3", "2", ""}}, {}, "盘点仓库不能为空!",

@@ -5,7 +5,10 @@
 // window's 盘点枪 menu. Goods 1001 (barcode 6999) has 5 in 主仓库 01 at 2;
 // the stock documents' goods G1 (100), G2 (5) and A120 (none) are there too.
 #include "stock_fixture.h"
+#include "support/sheets.h"
 
+#include "documents/doc_import.h"
+#include "documents/doc_lines.h"
 #include "login/login_state.h"
 #include "platform/core/codecs.h"
 #include "platform/excel/workbook_reader.h"
@@ -20,6 +23,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QRadioButton>
 #include <QComboBox>
 #include <QTest>
 #include <QFile>
@@ -857,6 +861,67 @@ TEST_F(ScannerWindows, RecordsAppendBesideTheHeldLines)
     EXPECT_EQ(value("select string_agg(spbh || '=' || trim_scale(pdsl) || '=' || trim_scale(sysl), ',' order by spbh)"
                     " from sp_sppdjlb"),
               "1001=5=0,G1=100=0,G2=3=-2");
+}
+
+// A run of either import that fails — 导入's workbook or 盘点枪's file, a
+// good row and then goods nobody has — gives the grid back as it was and
+// leaves 保存 as it was: on from the stocktake's start, with the whole
+// warehouse's lines or with none. A count by goods left without a line is
+// refused by the save in its own words and stores nothing.
+TEST_F(ScannerWindows, FailedRunsLeaveSaveAsItWas)
+{
+    saveMenuSettings();
+    writeText("scan.txt", "G1,3\nX99,4\n");
+    const QStringList titles = qv::stock::stocktakeImport().titles;
+    const auto row = [&titles](const QString &spbh) {
+        QStringList out;
+        for (const QString &t : titles)
+            out << (t == QStringLiteral("商品编号") ? spbh : t == QStringLiteral("盘点数量") ? QStringLiteral("3") : QString());
+        return out;
+    };
+    const QString book = qvtest::writeBook(dir.filePath("lines.xls"), titles, {row("G1"), row("99999")});
+    const struct {
+        QString type;
+        int lines;
+    } cases[] = {{qv::stock::kWholeWarehouse, 3}, {qv::stock::kByGoods, 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.type.toStdString());
+        auto w = addWindow<Tsp_sppdgladd_frm>();
+        ASSERT_TRUE(qv::stock::startStocktakeOn(w.get(), {"01", c.type, ""}, "主仓库", ""));
+        qv::Dataset *ds = w->lines()->lines();
+        ASSERT_EQ(ds->recordCount(), c.lines);
+        auto *save = w->widget<QWidget>(QStringLiteral("SpeedButton2"));
+        ASSERT_TRUE(save->isEnabled());
+
+        rec().clear();
+        rec().onModal = [&book](QDialog *d) {
+            if (auto *dlg = qobject_cast<qv::docs::DocImportDialog *>(d)) {
+                dlg->RadioButton1->setChecked(true);
+                dlg->CheckBox2->setChecked(false);
+                dlg->Edit20->setText(book);
+                dlg->SpeedButton1Click();
+            }
+            return int(QDialog::Rejected);
+        };
+        w->lines()->SpeedButton34Click(); // 导入
+        rec().onModal = nullptr;
+        EXPECT_EQ(rec().texts(), QStringList{"Excel表的第3行:商品信息中没有商品编号为:99999的信息,请先将它加入到商品信息界面中!"});
+        EXPECT_EQ(ds->recordCount(), c.lines);
+        EXPECT_TRUE(save->isEnabled());
+
+        rec().clear();
+        rec().answers = {false}; // the lines held stay
+        qvtest::child<QAction>(w.get(), "N1")->trigger(); // 从盘点枪导入
+        EXPECT_EQ(rec().texts().last(), "文本的第2行:商品信息中没有商品编号为:X99的信息!");
+        EXPECT_EQ(ds->recordCount(), c.lines);
+        EXPECT_TRUE(save->isEnabled());
+        if (c.lines > 0)
+            continue;
+        rec().clear();
+        w->SpeedButton2Click(); // 保存
+        EXPECT_EQ(rec().texts(), QStringList{"网格中的商品编号不能为空!"});
+        EXPECT_EQ(value("select count(*) from sp_sppdb"), "0");
+    }
 }
 
 TEST_F(ScannerWindows, EditWindowMenu)
