@@ -493,9 +493,19 @@ TEST_F(LayoutTest, NamedWindowsOpenCentredAndWholeOnTheScreen)
     QStringList faults;
     const auto check = [&](QWidget *w) {
         showSettled(w);
+        const QString name = QString::fromLatin1(w->metaObject()->className());
         faults << qvtest::layoutFaults(w);
         if (!centredOn(w, screen))
-            faults << QStringLiteral("%1 not centred").arg(QString::fromLatin1(w->metaObject()->className()));
+            faults << name + QStringLiteral(" not centred");
+        // the back office also runs on the counter's 1024 × 768 screens:
+        // the window at its least size, with its frame, fits one whole
+        const QSize least = w->minimumSizeHint().expandedTo(w->minimumSize())
+                            + (qv::outerGeometry(w).size() - w->size());
+        if (least.width() > 1024 || least.height() > 768)
+            faults << QStringLiteral("%1 needs %2x%3, more than a 1024 × 768 screen")
+                          .arg(name)
+                          .arg(least.width())
+                          .arg(least.height());
         w->hide();
     };
     {
@@ -590,7 +600,10 @@ TEST_F(LayoutTest, ADialogLargerThanTheScreenShrinksAndCentresOnTheScreen)
         QSize size;
         QPoint moved; ///< where the code put it before it opened
     };
-    const Case cases[] = {{{1500, 900}, {100, 115}}, {{300, 200}, {0, 0}}, {{1366, 300}, {900, 600}}};
+    // larger than the screen both ways, small, as wide as the screen (1366 × 768 or 1024 × 768)
+    const Case cases[] = {{screen.size() + QSize(134, 132), {100, 115}},
+                          {{300, 200}, {0, 0}},
+                          {{screen.width(), 300}, {screen.width() - 466, 600}}};
     for (const Case &c : cases) {
         QDialog d(&parent);
         d.resize(c.size);
@@ -600,9 +613,9 @@ TEST_F(LayoutTest, ADialogLargerThanTheScreenShrinksAndCentresOnTheScreen)
         const QRect outer = qv::outerGeometry(&d);
         const QSize frame = outer.size() - d.size();
         EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(outer));
-        if (c.size.width() < 1366)
+        if (c.size.width() < screen.width())
             EXPECT_TRUE(centredOn(&d, screen));
-        EXPECT_EQ(outer.size(), (c.size + frame).boundedTo(QSize(1366, 768)));
+        EXPECT_EQ(outer.size(), (c.size + frame).boundedTo(screen.size()));
     }
 }
 
