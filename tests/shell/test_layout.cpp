@@ -6,6 +6,8 @@
 #include "tool_bar_checks.h"
 
 #include "documents/doc_edit_window.h"
+#include "documents/doc_family_descriptor.h"
+#include "documents/doc_lines_part.h"
 #include "documents/doc_lines.h"
 #include "documents/doc_settlement_part.h"
 #include "goods/sp_spadd.h"
@@ -1140,27 +1142,48 @@ TEST_F(LayoutTest, AWindowMaximisedOrFullScreenKeepsTheScreensGeometry)
 
 // The frames' fitting rules on their own. A window taller than its screen:
 // its lines grid gives way to its least height first, then its header
-// scrolls, whether the window opens at its own size or maximised.
+// scrolls, whether the window opens at its own size or maximised. A tool row
+// above the lines that wraps in a narrow window takes the rows it wraps onto:
+// the header gives them up, nothing is drawn over the part below it.
 TEST_F(LayoutTest, AWindowTallerThanTheScreenGivesUpItsGridThenScrollsItsHeader)
 {
     struct Case {
         int header;     ///< the header's full height
         bool maximised; ///< as the edit windows open in 添加 and 修改
         bool scrolls;
+        bool wraps; ///< a tool row above the lines wraps onto further rows
     };
-    const Case cases[] = {{200, false, false}, {900, false, true}, {200, true, false}, {900, true, true}};
+    const Case cases[] = {{200, false, false, false}, {900, false, true, false}, {200, true, false, false},
+                          {900, true, true, false},   {900, false, true, true},   {900, true, true, true}};
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     for (const Case &c : cases) {
-        SCOPED_TRACE(testing::Message() << c.header << (c.maximised ? " maximised" : ""));
+        SCOPED_TRACE(testing::Message() << c.header << (c.maximised ? " maximised" : "") << (c.wraps ? " wrapped" : ""));
         QDialog d;
         auto *lay = new QVBoxLayout(&d);
         auto *content = new QWidget;
         content->setMinimumHeight(c.header);
         auto *header = new qv::HeaderScrollArea(content, &d);
         lay->addWidget(header);
+        // the lines below their tool row, a panel beside them
         auto *grid = new QTableView(&d);
         grid->setMinimumHeight(120);
-        lay->addWidget(grid, 1);
+        auto *lines = new QVBoxLayout;
+        QWidget *bar = nullptr;
+        if (c.wraps) {
+            bar = new QWidget(&d);
+            auto *tools = new qv::FlowLayout(bar);
+            for (int i = 0; i < 12; ++i) {
+                auto *tool = new QToolButton(bar);
+                tool->setMinimumSize(150, 40);
+                tools->addWidget(tool);
+            }
+            lines->addWidget(bar);
+        }
+        lines->addWidget(grid, 1);
+        auto *middle = new QHBoxLayout;
+        middle->addLayout(lines, 1);
+        middle->addWidget(new QGroupBox(&d));
+        lay->addLayout(middle, 1);
         auto *money = new QGroupBox(&d);
         money->setMinimumHeight(150);
         lay->addWidget(money);
@@ -1173,11 +1196,57 @@ TEST_F(LayoutTest, AWindowTallerThanTheScreenGivesUpItsGridThenScrollsItsHeader)
         EXPECT_EQ(qvtest::layoutFaults(&d), QStringList());
         EXPECT_TRUE(money->isVisible());
         EXPECT_EQ(header->verticalScrollBar()->isVisible(), c.scrolls);
-        if (c.scrolls)
+        // one below the other, none drawn over the next, the last inside the window
+        EXPECT_LE(header->geometry().bottom(), grid->geometry().top());
+        EXPECT_LE(grid->geometry().bottom(), money->geometry().top());
+        EXPECT_LE(money->geometry().bottom(), d.contentsRect().bottom());
+        if (bar) {
+            EXPECT_GE(bar->height(), bar->layout()->heightForWidth(bar->width()));
+            EXPECT_GT(bar->height(), 2 * 40); // wrapped
+            EXPECT_LE(bar->geometry().bottom(), grid->geometry().top());
+            // a box layout holds the lines under a row that wraps at their natural height
+            EXPECT_LE(grid->height(), qMax(120, grid->sizeHint().height()));
+        } else if (c.scrolls) {
             EXPECT_EQ(grid->height(), 120);
-        else
+        } else {
             EXPECT_EQ(header->height(), c.header);
+        }
     }
+}
+
+// Every family's edit window as 查看 opens it on a 1024 × 768 screen
+// (about 920 pixels wide): where the lines' tool row wraps, the header gives
+// up the room, and the lines grid with its footer and scroll bar ends above
+// the money group, which stands whole inside the window.
+TEST_F(LayoutTest, EditWindowsOnANarrowScreenDrawTheirLinesAboveTheMoneyGroup)
+{
+    showMainWithEveryWindow();
+    int looked = 0, withMoney = 0;
+    for (const qv::docs::DocFamily *f : qv::docs::registeredFamilies()) {
+        if (!f->edit)
+            continue;
+        SCOPED_TRACE(f->kind.code.toStdString());
+        qv::docs::DocEditWindow w(f->edit(), QStringLiteral("add"));
+        if (!w.FormShow())
+            continue;
+        w.resize(920, 740);
+        w.show();
+        qvtest::pump();
+        ++looked;
+        EXPECT_EQ(qvtest::layoutFaults(&w), QStringList());
+        const qv::DataGrid *grid = w.linesPart() ? w.linesPart()->grid() : nullptr;
+        const auto *money = w.findChild<QGroupBox *>(QStringLiteral("GroupBox53"));
+        if (!grid || !money || !money->isVisible())
+            continue;
+        ++withMoney;
+        const QRect lines(grid->mapTo(&w, QPoint()), grid->size());
+        const QRect below(money->mapTo(&w, QPoint()), money->size());
+        EXPECT_LT(lines.bottom(), below.top());
+        EXPECT_LE(below.bottom(), w.contentsRect().bottom());
+        w.hide();
+    }
+    EXPECT_GE(looked, 30);
+    EXPECT_GE(withMoney, 8);
 }
 
 // A header whose rows wrap (the voucher's eleven boxes in a row): however
