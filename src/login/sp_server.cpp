@@ -7,6 +7,7 @@
 #include "scrambler/sp_public_cndj.h"
 #include "shell/query_helpers.h"
 #include "shell/sp_public_unit.h"
+#include "platform/ui/bare_dialog.h"
 #include "platform/ui/password_box.h"
 
 #include <QAbstractItemView>
@@ -74,6 +75,9 @@ Tsp_server_frm::Tsp_server_frm(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("sp_server_frm"));
     setWindowTitle(QStringLiteral("连接数据库"));
+    // a dialog's fixed border with the close box: neither minimised (with the
+    // main window still hidden nothing would bring it back) nor resized
+    qv::setDialogBorder(this, qv::DialogBorder::Fixed);
     setAttribute(Qt::WA_DeleteOnClose);
 
     PageControl1 = new QTabWidget(this);

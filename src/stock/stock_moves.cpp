@@ -316,6 +316,7 @@ docs::DocFamily stockMoveListFamily(const StockMove &move, std::function<docs::D
         f.lineColumns = docs::lineColumns("往来单位料号", nullptr, nullptr, false, false);
     }
     f.list.rowHighlight = move.listHighlighted;
+    f.list.borderIcons = move.listBorderIcons;
     f.edit = std::move(edit);
     return f;
 }

@@ -8,6 +8,7 @@
 #include "documents/doc_edit_window.h"
 #include "documents/doc_family_descriptor.h"
 #include "documents/doc_lines_part.h"
+#include "documents/doc_list_window.h"
 #include "documents/doc_lines.h"
 #include "documents/doc_settlement_part.h"
 #include "goods/sp_spadd.h"
@@ -55,6 +56,7 @@
 #include "shell/sp_goods_picture.h"
 #include "shell/sp_grid_public.h"
 #include "goods/sp_spdr.h"
+#include "login/sp_gsxx.h"
 #include "login/sp_gsxxadd.h"
 #include "login/sp_gsxxfind.h"
 #include "login/sp_tssx.h"
@@ -310,18 +312,54 @@ QStringList borderFaults(QWidget *d)
     return faults;
 }
 
-/// An MDI child declared without border icons that shows them, or one of
-/// the frames whose windows have none.
+/// The document list windows with a single border and no title-bar
+/// buttons: the stock adjustments and transfers, the stocktakes, the
+/// promotions, the slips and production receipts, the borrowing, lending,
+/// gift and outside-processing documents. The other lists show theirs.
+const QStringList kListsWithoutBorderIcons = {
+    QStringLiteral("sp_kctzgl_frm"),  QStringLiteral("sp_spdbgl_frm"),   QStringLiteral("sp_sppdgl_frm"),
+    QStringLiteral("sp_zpgl_frm"),    QStringLiteral("sp_gwjgl_frm"),    QStringLiteral("sp_tjspgl_frm"),
+    QStringLiteral("sp_spcxgl_frm"),  QStringLiteral("sp_lldgl_frm"),    QStringLiteral("sp_llghdgl_frm"),
+    QStringLiteral("sp_scrkgl_frm"),  QStringLiteral("sp_lydgl_frm"),    QStringLiteral("sp_lyghdgl_frm"),
+    QStringLiteral("sp_jrdgl_frm"),   QStringLiteral("sp_jrghdgl_frm"),  QStringLiteral("sp_jcdgl_frm"),
+    QStringLiteral("sp_jcghdgl_frm"), QStringLiteral("sp_zsdgl_frm"),    QStringLiteral("sp_hzdgl_frm"),
+    QStringLiteral("sp_wfjgrkgl_frm"), QStringLiteral("sp_wfjgckgl_frm")};
+
+/// An MDI child declared without border icons that shows them, one of the
+/// frames whose windows have none, or a document list window whose title-bar
+/// buttons are not those above.
 QStringList borderIconFaults(QMdiSubWindow *sub)
 {
     auto *child = qobject_cast<MdiChild *>(sub);
     if (!child)
         return {};
+    if (qobject_cast<qv::docs::DocListWindow *>(child)) {
+        const bool none = kListsWithoutBorderIcons.contains(child->objectName());
+        if (none == child->hasBorderIcons())
+            return {child->objectName() + (none ? QStringLiteral(" shows border icons")
+                                                : QStringLiteral(" shows no border icons"))};
+        return {};
+    }
     const bool none = qobject_cast<Tsp_zjm_frm *>(child) || qobject_cast<qv::FlatListWindow *>(child)
                       || qobject_cast<qv::TreeRegisterWindow *>(child) || qobject_cast<qv::reports::ReportWindow *>(child);
     if (none && child->hasBorderIcons())
         return {child->objectName() + QStringLiteral(" shows border icons")};
     return {};
+}
+
+// Every document list window shows the title-bar buttons of its kind.
+TEST_F(LayoutTest, DocumentListWindowsShowTheTitleBarButtonsOfTheirKind)
+{
+    showMainWithEveryWindow();
+    QStringList faults, seen;
+    for (const qv::docs::DocFamily *f : qv::docs::registeredFamilies()) {
+        qv::docs::DocListWindow list(*f);
+        faults << borderIconFaults(&list);
+        seen << list.objectName();
+    }
+    EXPECT_EQ(faults, QStringList());
+    for (const QString &name : kListsWithoutBorderIcons)
+        EXPECT_TRUE(seen.contains(name)) << name.toStdString();
 }
 
 TEST_F(LayoutTest, MembershipDiscountTypedAfterTabIsSaved)
@@ -679,6 +717,8 @@ TEST_F(LayoutTest, FixedDialogsKeepTheirSizeAndOfferOnlyTheCloseBox)
          },
          qv::DialogBorder::Fixed},
         {"progress", [] { return new Tsp_jdt_frm(nullptr); }, qv::DialogBorder::Bare},
+        {"connection", [] { return new Tsp_server_frm; }, qv::DialogBorder::Fixed},
+        {"company list", [] { return new Tsp_gsxx_frm; }, qv::DialogBorder::Bare},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
