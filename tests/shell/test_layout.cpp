@@ -1157,16 +1157,19 @@ TEST_F(LayoutTest, AWindowMaximisedOrFullScreenKeepsTheScreensGeometry)
             d.resize(796, 512);
             if (asItShows)
                 d.onShow = state;
-            d.show();
-            if (!asItShows) {
-                qvtest::pump();
+            if (asItShows) {
+                d.show();
+            } else {
+                showSettled(&d); // opened at its own size, placed
                 d.setWindowState(state);
             }
             const QScreen *screen = d.screen();
             ASSERT_NE(screen, nullptr);
             const QRect want = state == Qt::WindowFullScreen ? screen->geometry() : screen->availableGeometry();
-            const auto at = [&] { return state == Qt::WindowFullScreen ? d.geometry() : d.frameGeometry(); };
-            QTest::qWaitFor([&] { return at().size() == want.size(); }, 2000);
+            // where the window system shows it (Qt's record of it lags
+            // behind a window manager's answer)
+            const auto at = [&] { return qv::outerGeometry(&d); };
+            QTest::qWaitFor([&] { return at().size() == want.size() && qv::openingSettled(&d); }, 2000);
             // the placing's later turns (its timers, a window manager's late moves) come and go
             QTest::qWait(100);
             qvtest::pump();
