@@ -16,7 +16,8 @@ namespace {
 /// The least height `window`'s layout `lay` lays its items out in. A box
 /// layout from top to bottom holds an item whose height follows its width
 /// (a row that wraps, or a part holding one) at its height for that width,
-/// not at its least: such an item counts so, the others at their least.
+/// not at its least: such an item counts so (at least its least height for
+/// that width), the others at their least.
 int leastHeight(const QLayout *lay, const QWidget *window)
 {
     const int least = lay->totalMinimumSize().height();
@@ -32,8 +33,10 @@ int leastHeight(const QLayout *lay, const QWidget *window)
         const QLayoutItem *item = lay->itemAt(i);
         if (item->widget() && item->isEmpty()) // a hidden widget takes no room
             continue;
-        if (item->hasHeightForWidth())
-            height += item->heightForWidth(qBound(item->minimumSize().width(), width, item->maximumSize().width()));
+        if (item->hasHeightForWidth()) {
+            const int w = qBound(item->minimumSize().width(), width, item->maximumSize().width());
+            height += qMax(item->heightForWidth(w), item->minimumHeightForWidth(w));
+        }
         else
             height += item->minimumSize().height();
         if (!item->isEmpty())
