@@ -241,11 +241,15 @@ void DocEditLinesArea::addSources(DocEditWindow *window, const DocEditConfig &co
 QString DocEditLinesArea::prepare() const
 {
     // the grids give up height to the header down to their working rows, no
-    // further (a row height of the grid's layout counts)
+    // further (a row height of the grid's layout counts); their height is
+    // the room left (no natural height of their own: a box layout would hold
+    // a grid under a tool row that wraps at that height, not at its working one)
     const auto holdWorkingRows = qScopeGuard([this] {
         const QList<qv::DataGrid *> all = grids();
-        for (qv::DataGrid *g : all)
+        for (qv::DataGrid *g : all) {
             g->setMinimumHeight(gridHeightForRows(g, (kLinesWorkingRows + int(all.size()) - 1) / int(all.size())));
+            g->setSizePolicy(g->sizePolicy().horizontalPolicy(), QSizePolicy::Ignored);
+        }
     });
     if (!lines)
         return part->loadLayout() ? QString() : QStringLiteral("加载网格列时出现错误");

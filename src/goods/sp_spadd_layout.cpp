@@ -274,16 +274,18 @@ QWidget *Tsp_spadd_frm::buildHeader()
         g->addWidget(numbers[i].second, r, (i % 3) * 2 + 1);
     }
     ++r;
-    g->addWidget(label(QStringLiteral("默认供应商编号")), r, 0);
-    auto *supBox = new QHBoxLayout;
-    supBox->addWidget(Edit86, 1);
-    supBox->addWidget(SpeedButton6);
-    g->addLayout(supBox, r, 1);
-    g->addWidget(label(QStringLiteral("默认供应商名称")), r, 2);
-    // the supplier's name across two columns: a whole name in view
-    g->addWidget(Edit87, r, 3, 1, 2);
-    g->addWidget(label(QStringLiteral("折扣(0到1)")), r, 5);
-    g->addWidget(Edit88, r, 6);
+    // the supplier's row on its own across the header: its long labels do
+    // not widen the columns above, so the window fits a 1024 × 768 screen,
+    // and its name box shows a whole name
+    auto *supRow = new QHBoxLayout;
+    supRow->addWidget(label(QStringLiteral("默认供应商编号")));
+    supRow->addWidget(Edit86, 1);
+    supRow->addWidget(SpeedButton6);
+    supRow->addWidget(label(QStringLiteral("默认供应商名称")));
+    supRow->addWidget(Edit87, 2);
+    supRow->addWidget(label(QStringLiteral("折扣(0到1)")));
+    supRow->addWidget(Edit88, 1);
+    g->addLayout(supRow, r, 0, 1, 7);
     ++r;
     g->addWidget(CheckBox2, r, 0);
     g->addWidget(CheckBox3, r, 1);
@@ -292,7 +294,7 @@ QWidget *Tsp_spadd_frm::buildHeader()
     g->addWidget(label(QStringLiteral("商品描述")), r, 0);
     g->addWidget(Memo4, r, 1, 1, 3);
     g->addWidget(label(QStringLiteral("备注")), r, 4);
-    g->addWidget(Memo1, r, 5, 1, 3);
+    g->addWidget(Memo1, r, 5, 1, 2);
 
     connect(SpeedButton3, &QToolButton::clicked, this, &Tsp_spadd_frm::SpeedButton3Click);
     connect(SpeedButton4, &QToolButton::clicked, this, &Tsp_spadd_frm::SpeedButton4Click);

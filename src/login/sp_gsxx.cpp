@@ -7,6 +7,7 @@
 #include "platform/dataset/dataset.h"
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
+#include "platform/ui/bare_dialog.h"
 #include "platform/ui/tool_button.h"
 #include "shell/handler_guard.h"
 #include "shell/query_helpers.h"
@@ -37,6 +38,8 @@ Tsp_gsxx_frm::Tsp_gsxx_frm(QWidget *parent)
   using qv::toolBarButton;
   setObjectName(kFormName);
   setWindowTitle(kCaption);
+  // a single border without title-bar buttons: 退出 and Esc close it
+  qv::setDialogBorder(this, qv::DialogBorder::Bare);
   ADOQuery1->setObjectName(QStringLiteral("ADOQuery1"));
   SpeedButton1 = toolBarButton(this, QStringLiteral("SpeedButton1"),
                             QStringLiteral("全部&A"));

@@ -7,6 +7,7 @@
 #include "scrambler/sp_public_cndj.h"
 #include "shell/query_helpers.h"
 #include "shell/sp_public_unit.h"
+#include "platform/ui/bare_dialog.h"
 #include "platform/ui/password_box.h"
 
 #include <QAbstractItemView>
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 Tsp_server_frm *sp_server_frm = nullptr;
@@ -47,13 +49,18 @@ QLineEdit *lineEdit(QWidget *parent, const char *name, bool password = false)
     return e;
 }
 
-QPlainTextEdit *note(QWidget *parent, const char *name, const QStringList &lines)
+QPlainTextEdit *note(QWidget *parent, const char *name, const QStringList &lines, int rows)
 {
     auto *m = new QPlainTextEdit(parent);
     m->setObjectName(QLatin1String(name));
     m->setReadOnly(true);
     m->setPlainText(lines.join(QLatin1Char('\n')));
-    m->setMaximumHeight(90);
+    // as tall as its `rows` lines on the screen (the long ones wrap): the
+    // window has a fixed size, the note shows whole without scrolling; a
+    // line is as tall as the font its characters are drawn in
+    const int margin = int(m->document()->documentMargin());
+    const int line = qMax(m->fontMetrics().lineSpacing(), m->fontMetrics().boundingRect(lines.join(QString())).height());
+    m->setFixedHeight(rows * line + line / 2 + 2 * (m->frameWidth() + margin));
     return m;
 }
 
@@ -74,6 +81,9 @@ Tsp_server_frm::Tsp_server_frm(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("sp_server_frm"));
     setWindowTitle(QStringLiteral("连接数据库"));
+    // a dialog's fixed border with the close box: neither minimised (with the
+    // main window still hidden nothing would bring it back) nor resized
+    qv::setDialogBorder(this, qv::DialogBorder::Fixed);
     setAttribute(Qt::WA_DeleteOnClose);
 
     PageControl1 = new QTabWidget(this);
@@ -85,7 +95,8 @@ Tsp_server_frm::Tsp_server_frm(QWidget *parent) : QWidget(parent, Qt::Window)
                  {QStringLiteral("1、一般的用户选择自动连接,点击[连接]按钮即可。"),
                   QStringLiteral("2、手动连接用于手动配置连接本台电脑的数据库,"),
                   QStringLiteral("通过我们提供的数据库管理工具创建好数据库后,"),
-                  QStringLiteral("手动输入实例名、登录名与登录名密码进行连接。")});
+                  QStringLiteral("手动输入实例名、登录名与登录名密码进行连接。")},
+                 4);
     RadioButton1 = new QRadioButton(QStringLiteral("自动连接"), TabSheet1);
     RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
     RadioButton2 = new QRadioButton(QStringLiteral("手动连接"), TabSheet1);
@@ -133,7 +144,8 @@ Tsp_server_frm::Tsp_server_frm(QWidget *parent) : QWidget(parent, Qt::Window)
                       .arg(kLocalInstancePort)
                       .arg(kLocalInstanceNetworkUser),
                   QStringLiteral("端口号与登录名密码在那台电脑第一次自动连接时显示,"),
-                  QStringLiteral("登录名密码保存在那台电脑数据文件夹的sa_password.txt中。")});
+                  QStringLiteral("登录名密码保存在那台电脑数据文件夹的sa_password.txt中。")},
+                 7);
     Edit2 = lineEdit(TabSheet2, "Edit2");
     Edit3 = lineEdit(TabSheet2, "Edit3");
     Edit21 = lineEdit(TabSheet2, "Edit21");

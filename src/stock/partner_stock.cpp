@@ -11,8 +11,8 @@ namespace qv::stock {
 namespace {
 
 /// A row of a kind without category or partner document number whose lines
-/// are never negative and whose list highlights its current row: what the
-/// eight differ in is named, the rest follows.
+/// are never negative and whose list highlights its current row and shows
+/// no title-bar buttons: what the eight differ in is named, the rest follows.
 StockMove partnerMove(const char *code, const char *name, const char *prefix, const char *rights,
                       const char *menuAction, const char *date, const char *warehouse, int sign,
                       const char *defaultPrice)
@@ -20,7 +20,8 @@ StockMove partnerMove(const char *code, const char *name, const char *prefix, co
     // a "记录数" row ends the imported rows
     return StockMove{.code = code, .name = name, .prefix = prefix, .rights = rights, .menuAction = menuAction,
                      .date = date, .warehouse = warehouse, .shape = StockMove::Shape::Partner, .sign = sign,
-                     .defaultPrice = defaultPrice, .countRowEnds = true, .listHighlighted = true};
+                     .defaultPrice = defaultPrice, .countRowEnds = true, .listHighlighted = true,
+                     .listBorderIcons = false};
 }
 
 /// A borrowing or lending kind: its lines grid highlights the current line;
@@ -133,7 +134,6 @@ docs::DocFamily partnerStockFamily(const StockMove &move)
             return d;
         };
     }
-    f.list.borderIcons = false;
     // the settings window's name look-ups leave their failures to the error display
     f.settings.nameLookupFailure = qv::OnFailure::errorDisplay();
     // the lists keep the address, the phones and the barcode narrower

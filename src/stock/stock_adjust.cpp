@@ -30,7 +30,7 @@ const StockMove &StockMove::adjustment()
                              .chooseSeconds = docs::chooserPick(sp_find_kctzyy_select_frm),
                              .freeChooser = [] { qv::freePicker(sp_find_kctzyy_select_frm); },
                              .documentWord = "库存调整单", .countRowEnds = true, .listHighlighted = true,
-                             .printDropsFailures = true, .kind = stockAdjustmentKind};
+                             .listBorderIcons = false, .printDropsFailures = true, .kind = stockAdjustmentKind};
     return s;
 }
 
@@ -41,7 +41,7 @@ const StockMove &StockMove::transfers()
                              .shape = Shape::Transfer, .second = "入库仓库", .secondColumn = "rkckmc",
                              .sign = -1, .defaultPrice = "6", .documentWord = "商品调拨单",
                              .workbook = "商品调拨单.xls", .countRowEnds = true, .listHighlighted = true,
-                             .printDropsFailures = true, .kind = stockTransferKind};
+                             .listBorderIcons = false, .printDropsFailures = true, .kind = stockTransferKind};
     return s;
 }
 

@@ -319,6 +319,7 @@ docs::DocFamily stockMoveListFamily(const StockMove &move, std::function<docs::D
     f.list.rowHighlight = move.listHighlighted;
     if (move.printDropsFailures)
         f.list.printFailure = qv::OnFailure::ignored();
+    f.list.borderIcons = move.listBorderIcons;
     f.edit = std::move(edit);
     return f;
 }

@@ -64,6 +64,9 @@ struct StockMove {
     /// The list's grids highlight the current row (DocListConfig::rowHighlight);
     /// false: whole-row selection.
     bool listHighlighted = false;
+    /// The list window shows its own title-bar buttons (DocListConfig::borderIcons);
+    /// false: a single border without any.
+    bool listBorderIcons = true;
     /// A kind with partner and without category: its list query's drop-down
     /// boxes open as the operator types, 20 rows (stockMoveQuery), and its
     /// 确定 and 退出 are flat buttons with a hand cursor (partnerStockFamily).

@@ -6,6 +6,9 @@
 #include "tool_bar_checks.h"
 
 #include "documents/doc_edit_window.h"
+#include "documents/doc_family_descriptor.h"
+#include "documents/doc_lines_part.h"
+#include "documents/doc_list_window.h"
 #include "documents/doc_lines.h"
 #include "documents/doc_settlement_part.h"
 #include "goods/sp_spadd.h"
@@ -53,6 +56,7 @@
 #include "shell/sp_goods_picture.h"
 #include "shell/sp_grid_public.h"
 #include "goods/sp_spdr.h"
+#include "login/sp_gsxx.h"
 #include "login/sp_gsxxadd.h"
 #include "login/sp_gsxxfind.h"
 #include "login/sp_tssx.h"
@@ -308,18 +312,54 @@ QStringList borderFaults(QWidget *d)
     return faults;
 }
 
-/// An MDI child declared without border icons that shows them, or one of
-/// the frames whose windows have none.
+/// The document list windows with a single border and no title-bar
+/// buttons: the stock adjustments and transfers, the stocktakes, the
+/// promotions, the slips and production receipts, the borrowing, lending,
+/// gift and outside-processing documents. The other lists show theirs.
+const QStringList kListsWithoutBorderIcons = {
+    QStringLiteral("sp_kctzgl_frm"),  QStringLiteral("sp_spdbgl_frm"),   QStringLiteral("sp_sppdgl_frm"),
+    QStringLiteral("sp_zpgl_frm"),    QStringLiteral("sp_gwjgl_frm"),    QStringLiteral("sp_tjspgl_frm"),
+    QStringLiteral("sp_spcxgl_frm"),  QStringLiteral("sp_lldgl_frm"),    QStringLiteral("sp_llghdgl_frm"),
+    QStringLiteral("sp_scrkgl_frm"),  QStringLiteral("sp_lydgl_frm"),    QStringLiteral("sp_lyghdgl_frm"),
+    QStringLiteral("sp_jrdgl_frm"),   QStringLiteral("sp_jrghdgl_frm"),  QStringLiteral("sp_jcdgl_frm"),
+    QStringLiteral("sp_jcghdgl_frm"), QStringLiteral("sp_zsdgl_frm"),    QStringLiteral("sp_hzdgl_frm"),
+    QStringLiteral("sp_wfjgrkgl_frm"), QStringLiteral("sp_wfjgckgl_frm")};
+
+/// An MDI child declared without border icons that shows them, one of the
+/// frames whose windows have none, or a document list window whose title-bar
+/// buttons are not those above.
 QStringList borderIconFaults(QMdiSubWindow *sub)
 {
     auto *child = qobject_cast<MdiChild *>(sub);
     if (!child)
         return {};
+    if (qobject_cast<qv::docs::DocListWindow *>(child)) {
+        const bool none = kListsWithoutBorderIcons.contains(child->objectName());
+        if (none == child->hasBorderIcons())
+            return {child->objectName() + (none ? QStringLiteral(" shows border icons")
+                                                : QStringLiteral(" shows no border icons"))};
+        return {};
+    }
     const bool none = qobject_cast<Tsp_zjm_frm *>(child) || qobject_cast<qv::FlatListWindow *>(child)
                       || qobject_cast<qv::TreeRegisterWindow *>(child) || qobject_cast<qv::reports::ReportWindow *>(child);
     if (none && child->hasBorderIcons())
         return {child->objectName() + QStringLiteral(" shows border icons")};
     return {};
+}
+
+// Every document list window shows the title-bar buttons of its kind.
+TEST_F(LayoutTest, DocumentListWindowsShowTheTitleBarButtonsOfTheirKind)
+{
+    showMainWithEveryWindow();
+    QStringList faults, seen;
+    for (const qv::docs::DocFamily *f : qv::docs::registeredFamilies()) {
+        qv::docs::DocListWindow list(*f);
+        faults << borderIconFaults(&list);
+        seen << list.objectName();
+    }
+    EXPECT_EQ(faults, QStringList());
+    for (const QString &name : kListsWithoutBorderIcons)
+        EXPECT_TRUE(seen.contains(name)) << name.toStdString();
 }
 
 TEST_F(LayoutTest, MembershipDiscountTypedAfterTabIsSaved)
@@ -493,9 +533,19 @@ TEST_F(LayoutTest, NamedWindowsOpenCentredAndWholeOnTheScreen)
     QStringList faults;
     const auto check = [&](QWidget *w) {
         showSettled(w);
+        const QString name = QString::fromLatin1(w->metaObject()->className());
         faults << qvtest::layoutFaults(w);
         if (!centredOn(w, screen))
-            faults << QStringLiteral("%1 not centred").arg(QString::fromLatin1(w->metaObject()->className()));
+            faults << name + QStringLiteral(" not centred");
+        // the back office also runs on the counter's 1024 × 768 screens:
+        // the window at its least size, with its frame, fits one whole
+        const QSize least = w->minimumSizeHint().expandedTo(w->minimumSize())
+                            + (qv::outerGeometry(w).size() - w->size());
+        if (least.width() > 1024 || least.height() > 768)
+            faults << QStringLiteral("%1 needs %2x%3, more than a 1024 × 768 screen")
+                          .arg(name)
+                          .arg(least.width())
+                          .arg(least.height());
         w->hide();
     };
     {
@@ -590,7 +640,10 @@ TEST_F(LayoutTest, ADialogLargerThanTheScreenShrinksAndCentresOnTheScreen)
         QSize size;
         QPoint moved; ///< where the code put it before it opened
     };
-    const Case cases[] = {{{1500, 900}, {100, 115}}, {{300, 200}, {0, 0}}, {{1366, 300}, {900, 600}}};
+    // larger than the screen both ways, small, as wide as the screen (1366 × 768 or 1024 × 768)
+    const Case cases[] = {{screen.size() + QSize(134, 132), {100, 115}},
+                          {{300, 200}, {0, 0}},
+                          {{screen.width(), 300}, {screen.width() - 466, 600}}};
     for (const Case &c : cases) {
         QDialog d(&parent);
         d.resize(c.size);
@@ -600,9 +653,9 @@ TEST_F(LayoutTest, ADialogLargerThanTheScreenShrinksAndCentresOnTheScreen)
         const QRect outer = qv::outerGeometry(&d);
         const QSize frame = outer.size() - d.size();
         EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(outer));
-        if (c.size.width() < 1366)
+        if (c.size.width() < screen.width())
             EXPECT_TRUE(centredOn(&d, screen));
-        EXPECT_EQ(outer.size(), (c.size + frame).boundedTo(QSize(1366, 768)));
+        EXPECT_EQ(outer.size(), (c.size + frame).boundedTo(screen.size()));
     }
 }
 
@@ -664,6 +717,8 @@ TEST_F(LayoutTest, FixedDialogsKeepTheirSizeAndOfferOnlyTheCloseBox)
          },
          qv::DialogBorder::Fixed},
         {"progress", [] { return new Tsp_jdt_frm(nullptr); }, qv::DialogBorder::Bare},
+        {"connection", [] { return new Tsp_server_frm; }, qv::DialogBorder::Fixed},
+        {"company list", [] { return new Tsp_gsxx_frm; }, qv::DialogBorder::Bare},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -1102,16 +1157,19 @@ TEST_F(LayoutTest, AWindowMaximisedOrFullScreenKeepsTheScreensGeometry)
             d.resize(796, 512);
             if (asItShows)
                 d.onShow = state;
-            d.show();
-            if (!asItShows) {
-                qvtest::pump();
+            if (asItShows) {
+                d.show();
+            } else {
+                showSettled(&d); // opened at its own size, placed
                 d.setWindowState(state);
             }
             const QScreen *screen = d.screen();
             ASSERT_NE(screen, nullptr);
             const QRect want = state == Qt::WindowFullScreen ? screen->geometry() : screen->availableGeometry();
-            const auto at = [&] { return state == Qt::WindowFullScreen ? d.geometry() : d.frameGeometry(); };
-            QTest::qWaitFor([&] { return at().size() == want.size(); }, 2000);
+            // where the window system shows it (Qt's record of it lags
+            // behind a window manager's answer)
+            const auto at = [&] { return qv::outerGeometry(&d); };
+            QTest::qWaitFor([&] { return at().size() == want.size() && qv::openingSettled(&d); }, 2000);
             // the placing's later turns (its timers, a window manager's late moves) come and go
             QTest::qWait(100);
             qvtest::pump();
@@ -1127,27 +1185,48 @@ TEST_F(LayoutTest, AWindowMaximisedOrFullScreenKeepsTheScreensGeometry)
 
 // The frames' fitting rules on their own. A window taller than its screen:
 // its lines grid gives way to its least height first, then its header
-// scrolls, whether the window opens at its own size or maximised.
+// scrolls, whether the window opens at its own size or maximised. A tool row
+// above the lines that wraps in a narrow window takes the rows it wraps onto:
+// the header gives them up, nothing is drawn over the part below it.
 TEST_F(LayoutTest, AWindowTallerThanTheScreenGivesUpItsGridThenScrollsItsHeader)
 {
     struct Case {
         int header;     ///< the header's full height
         bool maximised; ///< as the edit windows open in 添加 and 修改
         bool scrolls;
+        bool wraps; ///< a tool row above the lines wraps onto further rows
     };
-    const Case cases[] = {{200, false, false}, {900, false, true}, {200, true, false}, {900, true, true}};
+    const Case cases[] = {{200, false, false, false}, {900, false, true, false}, {200, true, false, false},
+                          {900, true, true, false},   {900, false, true, true},   {900, true, true, true}};
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     for (const Case &c : cases) {
-        SCOPED_TRACE(testing::Message() << c.header << (c.maximised ? " maximised" : ""));
+        SCOPED_TRACE(testing::Message() << c.header << (c.maximised ? " maximised" : "") << (c.wraps ? " wrapped" : ""));
         QDialog d;
         auto *lay = new QVBoxLayout(&d);
         auto *content = new QWidget;
         content->setMinimumHeight(c.header);
         auto *header = new qv::HeaderScrollArea(content, &d);
         lay->addWidget(header);
+        // the lines below their tool row, a panel beside them
         auto *grid = new QTableView(&d);
         grid->setMinimumHeight(120);
-        lay->addWidget(grid, 1);
+        auto *lines = new QVBoxLayout;
+        QWidget *bar = nullptr;
+        if (c.wraps) {
+            bar = new QWidget(&d);
+            auto *tools = new qv::FlowLayout(bar);
+            for (int i = 0; i < 12; ++i) {
+                auto *tool = new QToolButton(bar);
+                tool->setMinimumSize(150, 40);
+                tools->addWidget(tool);
+            }
+            lines->addWidget(bar);
+        }
+        lines->addWidget(grid, 1);
+        auto *middle = new QHBoxLayout;
+        middle->addLayout(lines, 1);
+        middle->addWidget(new QGroupBox(&d));
+        lay->addLayout(middle, 1);
         auto *money = new QGroupBox(&d);
         money->setMinimumHeight(150);
         lay->addWidget(money);
@@ -1160,11 +1239,57 @@ TEST_F(LayoutTest, AWindowTallerThanTheScreenGivesUpItsGridThenScrollsItsHeader)
         EXPECT_EQ(qvtest::layoutFaults(&d), QStringList());
         EXPECT_TRUE(money->isVisible());
         EXPECT_EQ(header->verticalScrollBar()->isVisible(), c.scrolls);
-        if (c.scrolls)
+        // one below the other, none drawn over the next, the last inside the window
+        EXPECT_LE(header->geometry().bottom(), grid->geometry().top());
+        EXPECT_LE(grid->geometry().bottom(), money->geometry().top());
+        EXPECT_LE(money->geometry().bottom(), d.contentsRect().bottom());
+        if (bar) {
+            EXPECT_GE(bar->height(), bar->layout()->heightForWidth(bar->width()));
+            EXPECT_GT(bar->height(), 2 * 40); // wrapped
+            EXPECT_LE(bar->geometry().bottom(), grid->geometry().top());
+            // a box layout holds the lines under a row that wraps at their natural height
+            EXPECT_LE(grid->height(), qMax(120, grid->sizeHint().height()));
+        } else if (c.scrolls) {
             EXPECT_EQ(grid->height(), 120);
-        else
+        } else {
             EXPECT_EQ(header->height(), c.header);
+        }
     }
+}
+
+// Every family's edit window as 查看 opens it on a 1024 × 768 screen
+// (about 920 pixels wide): where the lines' tool row wraps, the header gives
+// up the room, and the lines grid with its footer and scroll bar ends above
+// the money group, which stands whole inside the window.
+TEST_F(LayoutTest, EditWindowsOnANarrowScreenDrawTheirLinesAboveTheMoneyGroup)
+{
+    showMainWithEveryWindow();
+    int looked = 0, withMoney = 0;
+    for (const qv::docs::DocFamily *f : qv::docs::registeredFamilies()) {
+        if (!f->edit)
+            continue;
+        SCOPED_TRACE(f->kind.code.toStdString());
+        qv::docs::DocEditWindow w(f->edit(), QStringLiteral("add"));
+        if (!w.FormShow())
+            continue;
+        w.resize(920, 740);
+        w.show();
+        qvtest::pump();
+        ++looked;
+        EXPECT_EQ(qvtest::layoutFaults(&w), QStringList());
+        const qv::DataGrid *grid = w.linesPart() ? w.linesPart()->grid() : nullptr;
+        const auto *money = w.findChild<QGroupBox *>(QStringLiteral("GroupBox53"));
+        if (!grid || !money || !money->isVisible())
+            continue;
+        ++withMoney;
+        const QRect lines(grid->mapTo(&w, QPoint()), grid->size());
+        const QRect below(money->mapTo(&w, QPoint()), money->size());
+        EXPECT_LT(lines.bottom(), below.top());
+        EXPECT_LE(below.bottom(), w.contentsRect().bottom());
+        w.hide();
+    }
+    EXPECT_GE(looked, 30);
+    EXPECT_GE(withMoney, 8);
 }
 
 // A header whose rows wrap (the voucher's eleven boxes in a row): however

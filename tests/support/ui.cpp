@@ -179,8 +179,11 @@ QStringList layoutFaults(QWidget *window)
                        .arg(area.height());
     }
     // a window smaller than its layout's minimum cuts its last row or column
+    // (or draws one over the next); rows that wrap count at the window's width
     if (QLayout *lay = window->layout(); lay && window->isWindow()) {
-        const QSize need = lay->totalMinimumSize();
+        QSize need = lay->totalMinimumSize();
+        if (lay->hasHeightForWidth())
+            need.setHeight(qMax(need.height(), lay->totalMinimumHeightForWidth(window->width())));
         if (window->width() < need.width() || window->height() < need.height())
             out << QStringLiteral("%1 %2x%3 cut, needs %4x%5")
                        .arg(name)

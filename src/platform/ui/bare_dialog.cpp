@@ -242,7 +242,9 @@ void setDialogBorder(QWidget *dialog, DialogBorder border)
         keepFixedSize(dialog);
         break;
     case DialogBorder::Bare:
+        // a single border: fixed as the others, without the close box
         drawOwnCaption(dialog, false);
+        keepFixedSize(dialog);
         break;
     case DialogBorder::Sizeable:
         break;

@@ -2,9 +2,9 @@
 // How a dialog's border lets the operator change it, declared once per
 // window (setDialogBorder) and kept by the frame.
 //
-// Fixed and CloseOnly: the operator cannot resize the dialog (a minimum equal
-// to the maximum in the size hints), and its caption offers the close box
-// and the window menu only. The size is fixed as the dialog first shows,
+// Fixed, CloseOnly and Bare: the operator cannot resize the dialog (a minimum
+// equal to the maximum in the size hints); a Fixed or CloseOnly caption
+// offers the close box and the window menu only, a Bare one no button. The size is fixed as the dialog first shows,
 // after it was fitted to the screen and its caption; it still grows when its
 // boxes come to need more room, so nothing is ever cut.
 //
@@ -30,7 +30,7 @@ enum class DialogBorder {
     Sizeable,  ///< the window system's own (not declared)
     Fixed,     ///< a dialog border: fixed size; a drawn caption with the close box and the window menu
     CloseOnly, ///< fixed size; a drawn caption with the close box only, under any window manager
-    Bare,      ///< a drawn caption without any button (withoutTitleButtons)
+    Bare,      ///< fixed size; a drawn caption without any button (withoutTitleButtons)
 };
 /// Declares top-level `dialog`'s border. Call in its constructor.
 void setDialogBorder(QWidget *dialog, DialogBorder border);

@@ -2,6 +2,7 @@
 
 #include "platform/ui/window_placement.h"
 
+#include <QBoxLayout>
 #include <QEvent>
 #include <QLayout>
 #include <QResizeEvent>
@@ -9,6 +10,42 @@
 #include <QScrollBar>
 
 namespace qv {
+
+namespace {
+
+/// The least height `window`'s layout `lay` lays its items out in. A box
+/// layout from top to bottom holds an item whose height follows its width
+/// (a row that wraps, or a part holding one) at its height for that width,
+/// not at its least: such an item counts so (at least its least height for
+/// that width), the others at their least.
+int leastHeight(const QLayout *lay, const QWidget *window)
+{
+    const int least = lay->totalMinimumSize().height();
+    const auto *box = qobject_cast<const QBoxLayout *>(lay);
+    if (!box || !box->hasHeightForWidth()
+        || (box->direction() != QBoxLayout::TopToBottom && box->direction() != QBoxLayout::BottomToTop))
+        return least;
+    const QMargins m = window->contentsMargins() + lay->contentsMargins();
+    const int width = window->width() - m.left() - m.right();
+    int height = m.top() + m.bottom();
+    int shown = 0;
+    for (int i = 0; i < lay->count(); ++i) {
+        const QLayoutItem *item = lay->itemAt(i);
+        if (item->widget() && item->isEmpty()) // a hidden widget takes no room
+            continue;
+        if (item->hasHeightForWidth()) {
+            const int w = qBound(item->minimumSize().width(), width, item->maximumSize().width());
+            height += qMax(item->heightForWidth(w), item->minimumHeightForWidth(w));
+        }
+        else
+            height += item->minimumSize().height();
+        if (!item->isEmpty())
+            ++shown;
+    }
+    return qMax(least, height + qMax(0, shown - 1) * box->spacing());
+}
+
+} // namespace
 
 HeaderScrollArea::HeaderScrollArea(QWidget *content, QWidget *parent) : QScrollArea(parent)
 {
@@ -99,8 +136,9 @@ void HeaderScrollArea::fit()
     if (!lay || m_fitting || !isVisibleTo(m_window))
         return;
     m_fitting = true;
-    // everything else in the window at its least height
-    const int others = lay->totalMinimumSize().height() - sizeHint().height();
+    // everything else in the window at its least height, rows that wrap
+    // (the lines' tool row in a narrow window) as the window's width wraps them
+    const int others = leastHeight(lay, m_window) - sizeHint().height();
     int height = QWIDGETSIZE_MAX;
     if (const QScreen *s = m_window->screen()) {
         height = s->availableGeometry().height() - frameExtent(m_window).height();

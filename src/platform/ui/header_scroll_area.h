@@ -11,7 +11,9 @@ namespace qv {
 /// least height of everything else in the window's layout; in a shorter
 /// window it gives up the height it must and scrolls. Whatever else the
 /// window's layout stretches (a lines grid) gives way first, down to its own
-/// minimum, so the window is never taller than its screen. Content whose
+/// minimum, so the window is never taller than its screen; a row below that
+/// wraps at the window's width (the lines' tool row) takes the rows it wraps
+/// onto, so nothing is drawn over the part below it. Content whose
 /// rows wrap (height for width) is measured at the area's width. Rows wider
 /// than the screen scroll sideways.
 class HeaderScrollArea : public QScrollArea {
