@@ -262,11 +262,12 @@ TEST_F(PartnerStockReports, DialogConditions)
     EXPECT_EQ(rec().texts(), QStringList{"出库仓库不规范!"});
 }
 
-// The category box shows the picked category in blue on aqua, and the staff
-// boxes come before the partner's, in every detail dialog and in the summary
-// dialogs of the gifts and outside processing (their detail dialogs with
-// another statement); the loans' summary dialogs keep plain aqua and their
-// own order.
+// The category box shows the picked category in blue on aqua, and the
+// partner's boxes stand before the staff boxes in the third row while the
+// staff boxes take the focus first, in every detail dialog and in the
+// summary dialogs of the gifts and outside processing (their detail dialogs
+// with another statement); the loans' summary dialogs keep plain aqua and
+// their own order.
 TEST_F(PartnerStockReports, CategoryBoxAndStaffOrderFollowTheDetailDialog)
 {
     const QStringList loans{"jrd", "jrghd", "jcd", "jcghd"};
@@ -286,8 +287,15 @@ TEST_F(PartnerStockReports, CategoryBoxAndStaffOrderFollowTheDetailDialog)
                 EXPECT_TRUE(qv::isAquaBox(category));
                 EXPECT_EQ(category->styleSheet().contains(QStringLiteral("color: #0000ff")), asDetail)
                     << category->styleSheet().toStdString();
-                if (asDetail)
+                if (asDetail) {
                     EXPECT_EQ(tabOrder(&d, boxes), QStringLiteral("Edit57,Edit58,Edit55,Edit56"));
+                    // 结帐方式 ends the second row, the partner's and the staff
+                    // boxes make the third, the warehouse begins the fourth
+                    EXPECT_EQ(standingOrder(&d, {"ComboBox92", "Edit55", "Edit56", "Edit57", "Edit58", "ComboBox120"}),
+                              QStringLiteral("ComboBox92,Edit55,Edit56,Edit57,Edit58,ComboBox120"));
+                    EXPECT_EQ(tabOrder(&d, {"ComboBox92", "Edit55", "Edit57", "ComboBox120"}),
+                              QStringLiteral("ComboBox92,Edit57,Edit55,ComboBox120"));
+                }
             });
         }
     }
