@@ -1249,15 +1249,15 @@ TEST(GridExportNames, ExtensionRuleAndFilters)
     };
     for (const Case &c : cases)
         EXPECT_EQ(qv::exportFileName(c.in, c.format), c.out);
+    // the workbook first, then the texts; with pictures the workbook alone
     const QStringList all = qv::exportFilters(false);
-    ASSERT_EQ(all.size(), 6);
-    EXPECT_EQ(all.first(), QStringLiteral("Microsoft Excel(*.xls)")); // the workbook first, as the export offers it
-    EXPECT_EQ(qv::exportFilters(true), (QStringList{all.first(), all.last()})) << "with pictures: .xls, then .xlsx";
-    EXPECT_EQ(qv::exportFormatOfFilter(all[0]), qv::ExportFormat::Xls);
-    EXPECT_EQ(qv::exportFormatOfFilter(all[1]), qv::ExportFormat::Text);
-    EXPECT_EQ(qv::exportFormatOfFilter(all[2]), qv::ExportFormat::Html);
-    EXPECT_EQ(qv::exportFormatOfFilter(all[4]), qv::ExportFormat::Rtf);
-    EXPECT_EQ(qv::exportFormatOfFilter(all[5]), qv::ExportFormat::Excel);
+    EXPECT_EQ(all, (QStringList{"Microsoft Excel(*.xls)", "文本文件(*.txt)", "网页(*.htm *.html)",
+                                "Comma Separated Value(*.csv)", "Rich Text Format(*.rtf)"}));
+    EXPECT_EQ(qv::exportFilters(true), QStringList{"Microsoft Excel(*.xls)"});
+    const qv::ExportFormat formats[] = {qv::ExportFormat::Xls, qv::ExportFormat::Text, qv::ExportFormat::Html,
+                                        qv::ExportFormat::Csv, qv::ExportFormat::Rtf};
+    for (qsizetype i = 0; i < all.size(); ++i)
+        EXPECT_EQ(qv::exportFormatOfFilter(all.value(i)), formats[i]) << i;
     for (const char *name : {"a.xls", "a.XLS", "/t/b.Xls"})
         EXPECT_EQ(qv::excelFormatOfName(QString::fromLatin1(name)), qv::ExportFormat::Xls) << name;
     for (const char *name : {"a.xlsx", "a.XLSX", "a.xls.bak.xlsx"})
