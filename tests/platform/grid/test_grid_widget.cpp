@@ -763,11 +763,16 @@ TEST_F(GridTest, AClickOnAReadOnlyCellOpensAReadOnlyEditorWhoseTextCanBeCopied)
     EXPECT_EQ(ds.text(QStringLiteral("spmc")), QStringLiteral("banana"));
     EXPECT_FALSE(ds.isEditing());
     EXPECT_FALSE(ds.hasChanges());
-    // Esc reaches the grid (its window closes on it); a double click is the grid's
+    // Esc reaches the grid (its window closes on it); a double click is the
+    // grid's, and leaves no editor over the cell
     QTest::keyClick(grid.cellTextEditor(), Qt::Key_Escape);
     EXPECT_TRUE(keys.contains(QStringLiteral("Esc"))) << keys.join(',').toStdString();
     QTest::mouseDClick(grid.cellTextEditor(), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
     EXPECT_EQ(doubled, QList<int>{1});
+    EXPECT_EQ(grid.cellTextEditor(), nullptr);
+    EXPECT_TRUE(grid.hasFocus());
+    click(1, 1);
+    ASSERT_NE(grid.cellTextEditor(), nullptr);
 
     // a row change closes it: the arrow key as the grid takes it, a move by the window
     QTest::keyClick(grid.cellTextEditor(), Qt::Key_Down);
