@@ -1,5 +1,6 @@
 #include "documents/doc_query_dialog.h"
 #include "platform/ui/aqua_box.h"
+#include "platform/ui/box_order.h"
 
 #include "documents/doc_running.h"
 #include "goods/goods_conditions.h"
@@ -327,6 +328,14 @@ DocQueryDialog::DocQueryDialog(const QString &name, const DocQueryConfig &config
     }
     lay->addWidget(buttonBar());
     cells.setFocusOrder(m_config.focusOrder);
+    if (!m_config.focusOrder.isEmpty()) {
+        // Tab goes through the boxes as they stand but for these
+        QList<QWidget *> order;
+        for (const QString &name : std::as_const(m_config.focusOrder))
+            if (QWidget *box = m_boxes.value(name))
+                order << box;
+        qv::keepTabsInOrder(this, order);
+    }
 
     // 确定 is this dialog's own (the base runs its own statement).
     disconnect(SpeedButton1, &QToolButton::clicked, nullptr, nullptr);
