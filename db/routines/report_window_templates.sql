@@ -1,12 +1,10 @@
 -- Written by tools/report_templates from the report declarations: do not edit.
 -- The shipped print template of every declared report window, laid out by
--- report_window_template (report_templates.sql); qv_scripts_applied runs it
--- after every update, so a key declared later gets its template, and a key
--- that has one (shipped earlier or designed) keeps it.
-create or replace function report_window_templates_ship() returns void
-language sql as $fn$
-insert into sp_reportb (bbbh, bbmc, zdybb, mrbb)
-select k.bbbh, k.bbmc, convert_to(t.tpl, 'UTF8'), convert_to(t.tpl, 'UTF8')
+-- report_window_template (report_templates.sql).
+create or replace function report_window_templates_shipped()
+returns table (bbbh text, bbmc text, tpl text)
+language sql stable as $fn$
+select k.bbbh, k.bbmc, report_window_template(k.bbmc, k.orientation, k.paper_width, k.total_field, k.cols::jsonb, k.group_field)
 from (values
 ('sp_cgjhmx_frm', '采购进货明细表', 'landscape', 297, 'je', $c$[["djbh","单据编号",20,""],["kdrq","进货日期",18,"yyyy-mm-dd"],["ckmc","入库仓库",20,""],["spbh","商品编号",15,""],["spmc","商品名称",38,""],["spgg","商品规格",20,""],["spflmc","分类名称",20,""],["spdwmc","单位",15,""],["sl","数量",15,"0.##"],["dj","单价",15,"0.00"],["zk","折扣",10,"0.##"],["je","金额",18,"0.00"],["bbmc","交易币别",15,""],["hsl","税率(%)",15,"0.##"],["avgwqsdj","本位币未去税单价",20,"0.00"]]$c$, null::text),
 ('sp_cgjhhz_frm', '采购进货汇总表', 'landscape', 297, 'sumwqsje', $c$[["spbh","商品编号",15,""],["spmc","商品名称",38,""],["spgg","商品规格",20,""],["spflmc","分类名称",20,""],["spdwmc","库存单位",15,""],["sumsl","转为库存数量",21,"0.##"],["avgwqsdj","本位币未去税单价",27,"0.00"],["sumwqsje","本位币未去税金额",27,"0.00"],["avgyqsdj","本位币已去税单价",27,"0.00"],["sumyqsje","本位币已去税金额",27,"0.00"],["sptxm","条码",25,""]]$c$, null::text),
@@ -156,6 +154,15 @@ from (values
 ('sp_sdyjhzb_frm', '商店业绩汇总表', 'portrait', 210, 'sumwqsje', $c$[["sdbh","商店编号",18,""],["sdmc","商店名称",25,""],["sumwqsje","销售额",20,"0.00"],["sumcbje","成本额",20,"0.00"],["xsmlwqs","销售利润",20,"0.00"]]$c$, null::text),
 ('sp_jyfxbb_frm', '经营分析报表', 'landscape', 297, 'cgglje', $c${"columns":[["cgglmc","采购管理|名称",20,""],["cgglsl","采购管理|数量",18,"0.##"],["cgglje","采购管理|金额",18,"0.00"],["cggljls","采购管理|记录数",13,"0"],["xsglmc","销售管理|名称",20,""],["xsglsl","销售管理|数量",18,"0.##"],["xsglje","销售管理|金额",18,"0.00"],["xsgljls","销售管理|记录数",13,"0"],["kcglmc","库存管理|名称",20,""],["kcglsl","库存管理|数量",18,"0.##"],["kcglje","库存管理|金额",18,"0.00"],["kcgljls","库存管理|记录数",13,"0"],["cwglmc","财务管理/其它|名称",20,""],["cwglsl","财务管理/其它|数量",18,"0.##"],["cwglje","财务管理/其它|金额",18,"0.00"],["cwgljls","财务管理/其它|记录数",13,"0"]],"memos":["YMemosj"],"sums":["cgglsl","xsglsl","kcglsl","cwglsl","cgglje","xsglje","kcglje","cwglje"],"twoLevel":true}$c$, null::text)
 ) as k(bbbh, bbmc, orientation, paper_width, total_field, cols, group_field)
-cross join lateral (select report_window_template(k.bbmc, k.orientation, k.paper_width, k.total_field, k.cols::jsonb, k.group_field) as tpl) as t
-where not exists (select 1 from sp_reportb as x where x.bbbh = k.bbbh);
+$fn$;
+
+-- qv_scripts_applied runs this after every update, so a key declared later
+-- gets its template, and a key that has one (shipped earlier or designed)
+-- keeps it.
+create or replace function report_window_templates_ship() returns void
+language sql as $fn$
+insert into sp_reportb (bbbh, bbmc, zdybb, mrbb)
+select s.bbbh, s.bbmc, convert_to(s.tpl, 'UTF8'), convert_to(s.tpl, 'UTF8')
+from report_window_templates_shipped() as s
+where not exists (select 1 from sp_reportb as x where x.bbbh = s.bbbh);
 $fn$;

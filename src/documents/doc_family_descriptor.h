@@ -351,6 +351,11 @@ struct DocQueryConfig {
     /// then, not as they were when the dialog was made).
     std::function<QVariantList()> fixedValuesNow{};
     QList<DocQueryRow> rows{};
+    /// The boxes named here take the focus in this order, in the places the
+    /// named boxes hold in the rows' order; the boxes stand as the rows are
+    /// declared (a tab order that differs from the layout). Empty: the focus
+    /// follows the rows.
+    QStringList focusOrder{};
     /// The group 执行情况 (全部/已完成/未完成) on this flag column ("sfone",
     /// or qualified by its table's alias: "a.sfone"); empty: no group.
     QString executionColumn{};

@@ -1,5 +1,6 @@
 #include "documents/doc_query_dialog.h"
 #include "platform/ui/aqua_box.h"
+#include "platform/ui/box_order.h"
 
 #include "documents/doc_running.h"
 #include "goods/goods_conditions.h"
@@ -102,6 +103,15 @@ public:
             QWidget::setTabOrder(before, box);
         if (extra)
             QWidget::setTabOrder(box, extra);
+        applyFocusOrder();
+    }
+    /// The cells whose boxes `order` names take the focus in that order, in
+    /// the places those cells hold in the focus chain; they keep their places
+    /// in the grid, as does every other cell in both.
+    void setFocusOrder(const QStringList &order)
+    {
+        m_focusOrder = order;
+        applyFocusOrder();
     }
     QGridLayout *layout() const { return m_grid; }
 
@@ -125,9 +135,50 @@ private:
             m_grid->addWidget(c.extra, row, col + 2);
     }
 
+    /// Rechains the focus from the first cell named in m_focusOrder to the
+    /// last: the named cells change places among themselves, the cells
+    /// between them keep theirs.
+    void applyFocusOrder()
+    {
+        QList<qsizetype> places, named;
+        for (const QString &name : std::as_const(m_focusOrder))
+            for (qsizetype i = 0; i < m_cells.size(); ++i)
+                if (m_cells.at(i).box->objectName() == name) {
+                    places << i;
+                    named << i;
+                    break;
+                }
+        if (places.size() < 2)
+            return;
+        std::sort(places.begin(), places.end());
+        QList<qsizetype> order;
+        for (qsizetype i = 0; i < m_cells.size(); ++i)
+            order << i;
+        for (qsizetype k = 0; k < places.size(); ++k)
+            order[places.at(k)] = named.at(k);
+        // each widget of the span moved right after the one before it: what
+        // follows the span in the chain stays behind it
+        QWidget *previous = nullptr;
+        if (places.first() > 0) {
+            const Cell &c = m_cells.at(places.first() - 1);
+            previous = c.extra ? c.extra : c.box;
+        }
+        for (qsizetype i = places.first(); i <= places.last(); ++i) {
+            const Cell &c = m_cells.at(order.at(i));
+            for (QWidget *w : {c.box, c.extra}) {
+                if (!w)
+                    continue;
+                if (previous)
+                    QWidget::setTabOrder(previous, w);
+                previous = w;
+            }
+        }
+    }
+
     QWidget *m_owner;
     QGridLayout *m_grid;
     QList<Cell> m_cells;
+    QStringList m_focusOrder;
 };
 
 namespace {
@@ -276,6 +327,15 @@ DocQueryDialog::DocQueryDialog(const QString &name, const DocQueryConfig &config
         lay->addWidget(group);
     }
     lay->addWidget(buttonBar());
+    cells.setFocusOrder(m_config.focusOrder);
+    if (!m_config.focusOrder.isEmpty()) {
+        // Tab goes through the boxes as they stand but for these
+        QList<QWidget *> order;
+        for (const QString &name : std::as_const(m_config.focusOrder))
+            if (QWidget *box = m_boxes.value(name))
+                order << box;
+        qv::keepTabsInOrder(this, order);
+    }
 
     // 确定 is this dialog's own (the base runs its own statement).
     disconnect(SpeedButton1, &QToolButton::clicked, nullptr, nullptr);

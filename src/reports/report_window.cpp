@@ -110,6 +110,7 @@ qv::docs::DocQueryConfig queryConfig(const ReportDecl &decl)
 {
     qv::docs::DocQueryConfig c;
     c.rows = inTabOrder(decl.queryRows, decl.tabOrder);
+    c.focusOrder = decl.focusOrder;
     // the attribute rows offer the attributes the report's own statement can
     // test: those of its query mode, not the line mode the row declares
     if (!decl.queryAttributeMode.isEmpty())

@@ -398,6 +398,9 @@ struct ReportDecl {
     /// named rows held, in this order; every other row keeps its place (the
     /// conditions are and-ed, so their order in the statement is free).
     QStringList tabOrder;
+    /// The boxes that take the focus in another order than they stand in
+    /// (after `tabOrder`): DocQueryConfig::focusOrder.
+    QStringList focusOrder;
     std::function<QString(const QString &sjlrfs)> attributeAlias;
     /// A condition every query carries, its values bound as ":%1" …
     /// ("a.lx = :%1 and a.sfsh = 'Y'" with {"预付款"}); empty: none.

@@ -330,10 +330,11 @@ QList<ReportDecl> partnerStockReports()
         const bool detailLayout = d.name.endsWith(QLatin1String("mx_frm")) || asDetail.contains(d.name);
         if (detailLayout)
             d.listsDropOnTyping = TypingDrop::all();
-        // the staff boxes before the partner's
+        // the partner's boxes stand before the staff boxes, which take the
+        // focus first
         if (detailLayout)
-            d.tabOrder = {QStringLiteral("Edit57"), QStringLiteral("Edit58"), QStringLiteral("Edit55"),
-                          QStringLiteral("Edit56")};
+            d.focusOrder = {QStringLiteral("Edit57"), QStringLiteral("Edit58"), QStringLiteral("Edit55"),
+                            QStringLiteral("Edit56")};
         // the picked category in blue on aqua
         for (DocQueryRow &row : d.queryRows)
             row.blueText = detailLayout && row.name == QLatin1String("Edit54");

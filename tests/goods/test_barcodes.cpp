@@ -276,6 +276,54 @@ TEST_F(Barcodes, GoodsNumberButtonReplacesTheLinesGoods)
     EXPECT_TRUE(edit->DBGridEh1->editButtonRect(edit->DBGridEh1->currentIndex()).isEmpty());
 }
 
+// 商品信息 opens the goods picker, which stays open while its box is ticked:
+// a double click on a goods row adds the goods and leaves the row's cells as
+// they are, read-only, with no edit box over the cell clicked first.
+TEST_F(Barcodes, AGoodsDoubleClickedInThePickerIsAddedAndItsCellsStayAsShown)
+{
+    openEdit(QStringLiteral("add"));
+    edit->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(edit));
+    bool picked = false;
+    rec().onModal = [&](QDialog *d) {
+        auto *p = qobject_cast<Tsp_spselect_frm *>(d);
+        if (!p)
+            return 0;
+        p->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(p));
+        p->CheckBox1->setChecked(true);
+        p->SpeedButton1Click();
+        EXPECT_TRUE(p->ADOQuery1.locate(QStringLiteral("spbh"), {QStringLiteral("SP0004")}));
+        qv::DataGrid *grid = p->DBGridEh1;
+        const int row = p->ADOQuery1.currentRow();
+        const QModelIndex name = grid->gridModel()->index(row, grid->columnByField(QStringLiteral("spmc"))->index());
+        // the first click of the double click opens the cell's read-only text,
+        // the second lands on it
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(name).center());
+        QLineEdit *text = grid->cellTextEditor();
+        EXPECT_NE(text, nullptr);
+        if (text)
+            QTest::mouseDClick(text, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+        picked = true;
+        EXPECT_TRUE(p->isVisible()) << "the picker stays open for the next goods";
+        EXPECT_EQ(grid->cellTextEditor(), nullptr);
+        EXPECT_EQ(grid->indexWidget(name), nullptr);
+        EXPECT_EQ(grid->openEditor(), nullptr);
+        EXPECT_TRUE(grid->isReadOnly());
+        EXPECT_FALSE(grid->gridModel()->flags(name) & Qt::ItemIsEditable);
+        EXPECT_EQ(grid->cellText(row, name.column()), QStringLiteral("果汁"));
+        p->hide();
+        return int(QDialog::Rejected);
+    };
+    edit->SpeedButton8Click();
+    ASSERT_TRUE(picked);
+    qv::Dataset &ds = edit->ClientDataSet1;
+    ASSERT_EQ(ds.recordCount(), 1);
+    EXPECT_EQ(ds.str(QStringLiteral("spbh")), QStringLiteral("SP0004"));
+    EXPECT_EQ(ds.str(QStringLiteral("spmc")), QStringLiteral("果汁"));
+    EXPECT_TRUE(rec().texts().isEmpty()) << rec().texts().join('|').toStdString();
+}
+
 TEST_F(Barcodes, DeleteAndEmptyList)
 {
     openRegister();

@@ -241,7 +241,8 @@ TEST_F(GoodsList, ExportWithDefaultPicturesCarriesEachGoodsPictureAtItsRow)
             auto *fd = qobject_cast<QFileDialog *>(d);
             if (!fd)
                 return int(QDialog::Rejected);
-            fd->selectNameFilter(fd->nameFilters().value(QString::fromLatin1(c.suffix) == ".xls" ? 0 : 1));
+            EXPECT_EQ(fd->nameFilters(), QStringList{QStringLiteral("Microsoft Excel(*.xls)")});
+            fd->selectNameFilter(fd->nameFilters().value(0)); // a typed .xlsx name keeps its workbook
             fd->selectFile(file);
             return int(QDialog::Accepted);
         };

@@ -479,7 +479,7 @@ TEST_F(GridRoutines, ExportButtonAppliesTheExtensionRuleAndAsksBeforeOverwriting
         auto *fd = qobject_cast<QFileDialog *>(d);
         offered = QFileInfo(fd->selectedFiles().value(0)).fileName();
         EXPECT_EQ(fd->windowTitle(), QStringLiteral("导出"));
-        EXPECT_EQ(fd->nameFilters().size(), 6);
+        EXPECT_EQ(fd->nameFilters().size(), 5);
         return int(QDialog::Rejected);
     };
     export_grid(QStringLiteral("N"), QStringLiteral("销售出库"), nullptr, grid);
@@ -487,17 +487,16 @@ TEST_F(GridRoutines, ExportButtonAppliesTheExtensionRuleAndAsksBeforeOverwriting
     EXPECT_TRUE(rec().texts().isEmpty());
 
     // Excel through the button: the extension typed is kept and says the
-    // workbook's form, the chosen filter's is appended to a name without one;
-    // success told once
+    // workbook's form, .xls is appended to a name without one; success told
+    // once
     struct Excel {
         const char *typed;
-        int filter; // 0 .xls (offered first), 5 .xlsx
+        int filter; // 0 the workbook (offered first)
         const char *written;
         bool xls; // an Excel 97-2003 compound file
     } excel[] = {
-        {"/book.XLSX", 5, "/book.XLSX", false}, {"/x.XLS", 5, "/x.XLS", true},
-        {"/plain", 5, "/plain.xlsx", false},    {"/old", 0, "/old.xls", true},
-        {"/new.xlsx", 0, "/new.xlsx", false},   {"/first", 0, "/first.xls", true},
+        {"/book.XLSX", 0, "/book.XLSX", false}, {"/x.XLS", 0, "/x.XLS", true},
+        {"/old", 0, "/old.xls", true},          {"/new.xlsx", 0, "/new.xlsx", false},
     };
     for (const Excel &c : excel) {
         SCOPED_TRACE(c.typed);
@@ -545,8 +544,8 @@ TEST_F(GridRoutines, ExcelExportWithPicturesAsksFetchesAndStopsOnAFailure)
     EXPECT_EQ(ds.currentRow(), 1);
     EXPECT_EQ(sp_jdt_frm, nullptr);
 
-    // pictures in the database: the two workbook forms offered, .xls first,
-    // and the .xls written with each row's picture at its row
+    // pictures in the database: the workbook alone offered, and the .xls
+    // written with each row's picture at its row
     cur_sz.wz = 0;
     const std::pair<const char *, Qt::GlobalColor> pictures[] = {{"001", Qt::green}, {"002", Qt::red}, {"003", Qt::blue}};
     for (const auto &[spbh, colour] : pictures) {
@@ -570,8 +569,7 @@ TEST_F(GridRoutines, ExcelExportWithPicturesAsksFetchesAndStopsOnAFailure)
         return int(QDialog::Accepted);
     };
     export_grid(QStringLiteral("Y"), QStringLiteral("商品(有默认图)"), nullptr, grid);
-    EXPECT_EQ(filters,
-              (QStringList{QStringLiteral("Microsoft Excel(*.xls)"), QStringLiteral("Microsoft Excel 2007(*.xlsx)")}));
+    EXPECT_EQ(filters, QStringList{QStringLiteral("Microsoft Excel(*.xls)")});
     EXPECT_EQ(rec().texts().value(1), QStringLiteral("数据导出成功!"));
     const qvtest::XlsDrawing drawing = qvtest::xlsDrawing(file + ".xls");
     ASSERT_TRUE(drawing.ok);
@@ -684,7 +682,7 @@ TEST_F(GridRoutines, AListWindowShowsAQueryWithFootersFormatsLayoutAndExport)
         list.grab().save(shots + QStringLiteral("/grid_window_scrolled.png"));
     }
 
-    chooseFile(m_home + QStringLiteral("/list"), 5);
+    chooseFile(m_home + QStringLiteral("/list.xlsx"), 0);
     export_grid(QStringLiteral("N"), list.windowTitle(), nullptr, g);
     EXPECT_EQ(rec().last(), QStringLiteral("数据导出成功!"));
     EXPECT_GT(QFileInfo(m_home + QStringLiteral("/list.xlsx")).size(), 4000);

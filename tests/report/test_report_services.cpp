@@ -1,6 +1,7 @@
 // The main window's report services against a real account set: loading a
 // key's template, the alias rule, named texts, the save dialog, restoring the
 // initial template, and a real query printed through a stored template.
+#include "platform/db/scripts.h"
 #include "platform/excel/workbook_reader.h"
 #include "platform/report/report_designer.h"
 #include "platform/report/report_engine.h"
@@ -444,6 +445,69 @@ TEST_F(ReportServices, ShippedNumberTextsTakeTheAccountSetsMasksUnlessTheOperato
                 ReportTemplate::fromBytes(shipped));
     for (const QByteArray &foreign : {QByteArray("not a template"), QByteArray("{\"bands\": 1}"), QByteArray("\xff\xfe")})
         EXPECT_EQ(update(foreign, before.toBytes()), foreign);
+}
+
+// An account set whose report templates were shipped with the narrower
+// columns of before (本位币未去税单价 20 mm wide, printed on two lines) is
+// brought up to date: a template the operator never changed takes the one
+// shipped now, current and initial alike; one the operator designed (its
+// current template changed, or its own first design that differs from the
+// shipped one in more than the columns' places) stays as it was.
+TEST_F(ReportServices, AnUnchangedShippedTemplateTakesTheColumnsShippedNow)
+{
+    // the summary columns as they shipped before, the same for both keys
+    const QString narrow = QStringLiteral(
+        R"([["spbh","商品编号",15,""],["spmc","商品名称",38,""],["spgg","商品规格",20,""],["spflmc","分类名称",20,""],)"
+        R"(["spdwmc","库存单位",15,""],["sumsl","转为库存数量",20,"0.##"],["avgwqsdj","本位币未去税单价",20,"0.00"],)"
+        R"(["sumwqsje","本位币未去税金额",20,"0.00"],["avgyqsdj","本位币已去税单价",20,"0.00"],)"
+        R"(["sumyqsje","本位币已去税金额",20,"0.00"],["sptxm","条码",25,""]])");
+    const struct {
+        const char *key;
+        const char *change; // the operator's change: none, of the current template, or the first design
+    } rows[] = {{"sp_cgjhhz_frm", ""}, {"sp_xschhz_frm", "current"}, {"sp_cgthhz_frm", "first"}};
+    QHash<QString, QByteArray> current, initial;
+    for (const auto &r : rows) {
+        const QString key = QString::fromLatin1(r.key);
+        const QByteArray old =
+            scalar(db(), "select convert_to(report_window_template(bbmc, 'landscape', 297, 'sumwqsje', cast(:c as jsonb),"
+                         " null), 'UTF8') from sp_reportb where bbbh = :k",
+                   {{"c", narrow}, {"k", key}})
+                .toByteArray();
+        ASSERT_FALSE(old.isEmpty()) << r.key;
+        ReportTemplate designed = ReportTemplate::fromBytes(old);
+        designed.findObject("Title1")->text = QStringLiteral("编号");
+        const QByteArray mine = designed.toBytes();
+        const QString change = QString::fromLatin1(r.change);
+        current[key] = change.isEmpty() ? old : mine;
+        initial[key] = change == QLatin1String("first") ? mine : old;
+        storeTemplate(key, current[key], initial[key]);
+    }
+    exec(db(), "delete from qv_schema_scripts where script = '0984_report_templates_as_shipped.sql'");
+    const QStringList applied = applyScripts(db(), QStringLiteral(QV_SOURCE_DIR "/db"));
+    EXPECT_TRUE(applied.contains(QStringLiteral("0984_report_templates_as_shipped.sql"))) << applied.join(' ').toStdString();
+
+    auto stored = [this](const char *key, const char *column) {
+        return scalar(db(), QStringLiteral("select %1 from sp_reportb where bbbh = :k").arg(QString::fromLatin1(column)),
+                      {{"k", QString::fromLatin1(key)}})
+            .toByteArray();
+    };
+    auto titleWidth = [](const QByteArray &tpl) {
+        const ReportObject *o = ReportTemplate::fromBytes(tpl).findObject("Title7");
+        return o ? o->rect.width() : -1.0;
+    };
+    // never changed: the template shipped now, 本位币未去税单价 wide enough for one line
+    const QByteArray now = scalar(db(), "select convert_to(tpl, 'UTF8') from report_window_templates_shipped()"
+                                        " where bbbh = 'sp_cgjhhz_frm'")
+                               .toByteArray();
+    EXPECT_EQ(stored("sp_cgjhhz_frm", "zdybb"), now);
+    EXPECT_EQ(stored("sp_cgjhhz_frm", "mrbb"), now);
+    EXPECT_EQ(titleWidth(stored("sp_cgjhhz_frm", "zdybb")), 27.0);
+    EXPECT_EQ(titleWidth(initial.value("sp_cgjhhz_frm")), 20.0);
+    // designed: as they were
+    for (const char *key : {"sp_xschhz_frm", "sp_cgthhz_frm"}) {
+        EXPECT_EQ(stored(key, "zdybb"), current.value(QString::fromLatin1(key))) << key;
+        EXPECT_EQ(stored(key, "mrbb"), initial.value(QString::fromLatin1(key))) << key;
+    }
 }
 
 // Every shipped template's column titles print on one row inside their

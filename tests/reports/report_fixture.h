@@ -26,10 +26,12 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QLayout>
 #include <QLineEdit>
 #include <QToolButton>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <tuple>
@@ -47,6 +49,29 @@ public:
             if (boxes.contains(w->objectName()) && !seen.contains(w->objectName()))
                 seen << w->objectName();
         return seen.join(QLatin1Char(','));
+    }
+
+    /// Which of `boxes` the dialog holds, in the order they stand in it
+    /// (row by row, each row from the left), comma-joined.
+    static QString standingOrder(QWidget *dialog, const QStringList &boxes)
+    {
+        if (dialog->layout())
+            dialog->layout()->activate();
+        QList<std::pair<QPoint, QString>> found;
+        for (const QString &name : boxes)
+            if (auto *w = dialog->findChild<QWidget *>(name))
+                found.append({w->mapTo(dialog, w->rect().center()), name});
+        // boxes of one row may differ a little in height: centres a few
+        // pixels apart stand in one row
+        std::sort(found.begin(), found.end(), [](const auto &a, const auto &b) {
+            if (std::abs(a.first.y() - b.first.y()) > 6)
+                return a.first.y() < b.first.y();
+            return a.first.x() < b.first.x();
+        });
+        QStringList names;
+        for (const auto &f : found)
+            names << f.second;
+        return names.join(QLatin1Char(','));
     }
 
 protected:

@@ -314,6 +314,8 @@ TEST_F(DeclaredReports, EveryReportOpensQueriesAndPrints)
         // a report that declares its boxes' order has them in it
         if (w->queryDialog() && !d.tabOrder.isEmpty())
             EXPECT_EQ(tabOrder(w->queryDialog(), d.tabOrder), d.tabOrder.join(QLatin1Char(',')));
+        if (w->queryDialog() && !d.focusOrder.isEmpty())
+            EXPECT_EQ(tabOrder(w->queryDialog(), d.focusOrder), d.focusOrder.join(QLatin1Char(',')));
         if (w->queryDialog())
             EXPECT_EQ(cursorFaults(w->queryDialog()), QString());
 

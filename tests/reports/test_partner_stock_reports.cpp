@@ -15,7 +15,9 @@
 #include "shell/sp_tssx_public.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
+#include <QTest>
 
 void qv_register_reports_windows();
 
@@ -262,11 +264,40 @@ TEST_F(PartnerStockReports, DialogConditions)
     EXPECT_EQ(rec().texts(), QStringList{"出库仓库不规范!"});
 }
 
-// The category box shows the picked category in blue on aqua, and the staff
-// boxes come before the partner's, in every detail dialog and in the summary
-// dialogs of the gifts and outside processing (their detail dialogs with
-// another statement); the loans' summary dialogs keep plain aqua and their
-// own order.
+// The category box shows the picked category in blue on aqua, and the
+// partner's boxes stand before the staff boxes in the third row while the
+// staff boxes take the focus first, in every detail dialog and in the
+// summary dialogs of the gifts and outside processing (their detail dialogs
+// with another statement); the loans' summary dialogs keep plain aqua and
+// their own order.
+/// The boxes of `d` the focus reaches by `n` - 1 Tabs from box `from`, then
+/// by as many Shift+Tabs back ("…|…"); the dialog shown.
+QString tabbedBoxes(qv::reports::ReportQueryDialog &d, const char *from, int n)
+{
+    d.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&d));
+    d.activateWindow();
+    QWidget *start = d.findChild<QWidget *>(QString::fromLatin1(from));
+    start->setFocus();
+    auto box = [&d] {
+        for (QWidget *w = QApplication::focusWidget(); w && w != &d; w = w->parentWidget())
+            if (w->objectName().startsWith(QLatin1String("Edit")) || w->objectName().startsWith(QLatin1String("Combo")))
+                return w->objectName();
+        return QStringLiteral("?");
+    };
+    QStringList forward, back;
+    for (int i = 1; i < n; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        forward << box();
+    }
+    for (int i = 1; i < n; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        back << box();
+    }
+    d.hide();
+    return forward.join(QLatin1Char(',')) + QLatin1Char('|') + back.join(QLatin1Char(','));
+}
+
 TEST_F(PartnerStockReports, CategoryBoxAndStaffOrderFollowTheDetailDialog)
 {
     const QStringList loans{"jrd", "jrghd", "jcd", "jcghd"};
@@ -286,8 +317,19 @@ TEST_F(PartnerStockReports, CategoryBoxAndStaffOrderFollowTheDetailDialog)
                 EXPECT_TRUE(qv::isAquaBox(category));
                 EXPECT_EQ(category->styleSheet().contains(QStringLiteral("color: #0000ff")), asDetail)
                     << category->styleSheet().toStdString();
-                if (asDetail)
+                if (asDetail) {
                     EXPECT_EQ(tabOrder(&d, boxes), QStringLiteral("Edit57,Edit58,Edit55,Edit56"));
+                    // 结帐方式 ends the second row, the partner's and the staff
+                    // boxes make the third, the warehouse begins the fourth
+                    EXPECT_EQ(standingOrder(&d, {"ComboBox92", "Edit55", "Edit56", "Edit57", "Edit58", "ComboBox120"}),
+                              QStringLiteral("ComboBox92,Edit55,Edit56,Edit57,Edit58,ComboBox120"));
+                    EXPECT_EQ(tabOrder(&d, {"ComboBox92", "Edit55", "Edit57", "ComboBox120"}),
+                              QStringLiteral("ComboBox92,Edit57,Edit55,ComboBox120"));
+                    // the keys as an operator types them: Tab from 结帐方式 on, Shift+Tab back
+                    if (detail && (code == QLatin1String("zsd") || code == QLatin1String("jrd")))
+                        EXPECT_EQ(tabbedBoxes(d, "ComboBox92", 6), QStringLiteral("Edit57,Edit58,Edit55,Edit56,ComboBox120|"
+                                                                           "Edit56,Edit55,Edit58,Edit57,ComboBox92"));
+                }
             });
         }
     }

@@ -226,6 +226,82 @@ TEST_F(PeriodReports, SalesOrderDailyAndMonthly)
     EXPECT_TRUE(rec().texts().isEmpty()) << rec().texts().join('|').toStdString();
 }
 
+// The shipment daily and monthly reports by their names: shipments (XC)
+// alone, never returns, exchanges or void ones; a day whole and not the next
+// midnight, a month from its first to the next month's first; 审核 as chosen;
+// the warehouse list any of, none of, one name, or refused leaving the rows
+// as they were; per goods the stock quantity, the amounts in the base
+// currency with and without tax and their averages over the stock quantity
+// (none without a quantity).
+TEST_F(PeriodReports, SalesShipmentDailyAndMonthly)
+{
+    const QDate d(2024, 2, 29);
+    const struct {
+        const char *djbh, *flags;
+        QDateTime kdrq;
+        const char *ckmc;
+        QStringList lines;
+        const char *bbmc = "人民币";
+        int hsl = 0;
+    } shipments[] = {
+        {"XC01", "YN", at(d.addDays(-1), 23, 59), "总仓", {"G1/个/1/1/1"}},
+        {"XC02", "YN", at(d, 0, 0), "总仓", {"G1/个/2/1/2"}},
+        {"XC03", "YN", at(d, 23, 59), "分仓", {"G1/个/4/1/4"}},
+        {"XC04", "YN", at(d.addDays(1), 0, 0), "总仓", {"G1/个/8/1/8"}},
+        {"XC05", "NN", at(d), "总仓", {"G1/个/16/1/16"}},
+        {"XC06", "YY", at(d), "总仓", {"G1/个/32/1/32"}},
+        {"XT01", "YN", at(d), "总仓", {"G1/个/64/1/64"}},
+        {"XH01", "NN", at(d), "总仓", {"G1/个/128/1/128"}},
+        {"XC07", "YN", at(QDate(2024, 1, 31), 23, 59), "门店", {"G1/个/256/1/256"}},
+        {"XC08", "YN", at(QDate(2024, 2, 1), 0, 0), "门店", {"G1/个/512/1/512"}},
+        // in March: 2 箱 of 12 个 for 10 美元 at 7 with 25 % tax, G2 without a quantity
+        {"XC09", "YN", at(QDate(2024, 3, 15)), "分仓", {"G1/箱/2/5/10", "G2/个//0/5"}, "美元", 25},
+    };
+    for (const auto &s : shipments)
+        doc({.djbh = s.djbh, .flags = s.flags, .bbmc = s.bbmc, .hsl = s.hsl, .ckmc = s.ckmc, .kdrq = s.kdrq},
+            s.lines);
+    struct Case {
+        const char *report;
+        QDateTime period;
+        const char *approved, *warehouses, *rows, *message;
+    };
+    const Case cases[] = {
+        {"sp_xschrbb_frm", at(d, 15, 30), "Y", "", "G1|6", ""},
+        {"sp_xschrbb_frm", at(d, 0, 0), "", "", "G1|22", ""},
+        {"sp_xschrbb_frm", at(d), "N", "", "G1|16", ""},
+        {"sp_xschrbb_frm", at(d), "Y", "/分仓/门店/", "G1|4", ""},
+        {"sp_xschrbb_frm", at(d), "", "\\分仓\\", "G1|18", ""},
+        {"sp_xschrbb_frm", at(d), "", "分仓/", "G1|22", "出库仓库不规范!"}, // the rows without a list stay
+        {"sp_xschrbb_frm", at(d), "Y", "总仓", "G1|2", ""},
+        {"sp_xschrbb_frm", at(d.addDays(2)), "", "", "", ""},
+        {"sp_xschybb_frm", at(QDate(2024, 2, 17), 9), "Y", "", "G1|519", ""},
+        {"sp_xschybb_frm", at(QDate(2024, 2, 1)), "", "", "G1|535", ""},
+        {"sp_xschybb_frm", at(QDate(2024, 2, 29)), "Y", "/门店/", "G1|512", ""},
+        {"sp_xschybb_frm", at(QDate(2024, 1, 2)), "Y", "", "G1|256", ""},
+    };
+    for (const Case &c : cases) {
+        rec().clear();
+        ReportWindow *w = open(c.report);
+        if (*c.message) { // the rows the refused list finds: those of the day without a list
+            periodQuery(w, c.period, {{"ComboBox51", QString::fromLatin1(c.approved)}});
+            rec().clear();
+        }
+        periodQuery(w, c.period,
+                    {{"ComboBox51", QString::fromLatin1(c.approved)}, {"ComboBox120", QString::fromUtf8(c.warehouses)}});
+        EXPECT_EQ(rows(w, {"spbh", "sumsl"}).join(','), QString::fromUtf8(c.rows))
+            << c.report << " " << c.period.toString(Qt::ISODate).toStdString() << " " << c.approved << " "
+            << c.warehouses;
+        EXPECT_EQ(rec().texts().join('|'), QString::fromUtf8(c.message)) << c.report << " " << c.warehouses;
+    }
+
+    // March: XC04's 8 个 at 1 and XC09's 2 箱 (24 个) at 10 美元 with 25 % tax
+    ReportWindow *march = open("sp_xschybb_frm");
+    periodQuery(march, at(QDate(2024, 3, 1)), {{"ComboBox51", QStringLiteral("Y")}});
+    EXPECT_EQ(rows(march, {"spbh", "spmc", "spdwmc", "sumsl", "sumwqsje", "sumyqsje", "avgwqsdj", "avgyqsdj"}),
+              (QStringList{"G1|螺丝|个|32|78|64|2.4375|2", "G2|垫片|个||35|28||"}));
+    EXPECT_TRUE(rec().texts().isEmpty()) << rec().texts().join('|').toStdString();
+}
+
 // The kind and warehouse lists of the statistics daily report on real rows
 // (CJ +1, CT -2, CH -4 of G1): a malformed warehouse list is refused before
 // the kind list is read, a malformed kind list leaves the rows as they were.

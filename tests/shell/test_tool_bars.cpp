@@ -97,6 +97,7 @@ TEST(ToolGlyphs, CaptionsTakeTheGlyphOfTheirVerbFromTheTheme)
         // the buttons of their own beside buttons with glyphs
         {"开启盘点&N", "media-playback-start"}, {"盘点枪&E", "scanner"},   {"采购单据", "document-multiple"},
         {"销售单据", "document-multiple"}, {"交班&N", "system-switch-user"}, {"按钮大小&H", "zoom-fit-best"},
+        {"冲款&E", "view-bank-account"},
     };
     for (const Case &c : cases) {
         const QString caption = QString::fromUtf8(c.caption);

@@ -2191,6 +2191,9 @@ void DataGrid::mouseDoubleClickEvent(QMouseEvent *e)
         e->accept();
         return;
     }
+    // a double click acts on its row (a picker takes it and may stay open):
+    // the read-only editor its first click opened leaves the cell
+    closeCellTextEditor();
     QTableView::mouseDoubleClickEvent(e);
     const QModelIndex i = indexAt(e->position().toPoint());
     if (i.isValid())

@@ -304,8 +304,9 @@ public:
     // rows closes it; it opens only where the click left the focus in the
     // grid. Keys other than moving and selecting in its text (Esc, Enter, Up,
     // Down, Delete, function keys, letters …) go to the grid as if it had the
-    // focus, and a double click on it is the grid's double click. Ctrl+C on a
-    // cell without an editor copies the cell's text, in every grid.
+    // focus, and a double click on it is the grid's double click, which
+    // closes it. Ctrl+C on a cell without an editor copies the cell's text,
+    // in every grid.
 
     /// The read-only editor open on a cell, or null.
     QLineEdit *cellTextEditor() const;

@@ -17,7 +17,6 @@ namespace qv {
 
 namespace {
 
-const QString kFilterExcel = QStringLiteral("Microsoft Excel 2007(*.xlsx)");
 const QString kFilterXls = QStringLiteral("Microsoft Excel(*.xls)");
 const QString kFilterText = QStringLiteral("文本文件(*.txt)");
 const QString kFilterHtml = QStringLiteral("网页(*.htm *.html)");
@@ -101,16 +100,14 @@ QString numberFormatOf(const QString &text, bool integerField)
 
 QStringList exportFilters(bool excelOnly)
 {
-    // the export with pictures: the two workbook forms, both holding them
+    // the export with pictures: the workbook alone
     if (excelOnly)
-        return {kFilterXls, kFilterExcel};
-    return {kFilterXls, kFilterText, kFilterHtml, kFilterCsv, kFilterRtf, kFilterExcel};
+        return {kFilterXls};
+    return {kFilterXls, kFilterText, kFilterHtml, kFilterCsv, kFilterRtf};
 }
 
 ExportFormat exportFormatOfFilter(const QString &filter)
 {
-    if (filter == kFilterXls)
-        return ExportFormat::Xls;
     if (filter == kFilterText)
         return ExportFormat::Text;
     if (filter == kFilterHtml)
@@ -119,7 +116,7 @@ ExportFormat exportFormatOfFilter(const QString &filter)
         return ExportFormat::Csv;
     if (filter == kFilterRtf)
         return ExportFormat::Rtf;
-    return ExportFormat::Excel;
+    return ExportFormat::Xls;
 }
 
 QString exportFileName(const QString &name, ExportFormat format)

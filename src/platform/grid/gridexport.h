@@ -21,17 +21,17 @@ class DataGrid;
 /// Excel is the .xlsx workbook, Xls the Excel 97-2003 one.
 enum class ExportFormat { Excel, Xls, Text, Html, Csv, Rtf };
 
-/// The save dialog's filters (Qt name-filter strings): .xls first, then
-/// text, HTML, CSV and RTF, .xlsx last; only the two workbook forms, .xls
-/// first, when excelOnly (the export with pictures).
+/// The save dialog's filters (Qt name-filter strings): "Microsoft
+/// Excel(*.xls)", then text, HTML, CSV and RTF; the workbook alone when
+/// excelOnly (the export with pictures).
 QStringList exportFilters(bool excelOnly);
-/// The format of a filter string from exportFilters().
+/// The format of a filter string from exportFilters() (Xls for the workbook).
 ExportFormat exportFormatOfFilter(const QString &filter);
 /// Adds the format's extension unless the name already ends with it in any
 /// letter case (".htm" or ".html" for HTML): "a.XLSX" stays, "a.xls.bak"
 /// becomes "a.xls.bak.xlsx". An Excel name keeps either Excel extension the
-/// operator typed, "a.XLS" under the .xlsx filter too (both Excel filters are
-/// always offered); excelFormatOfName() then tells which workbook to write.
+/// operator typed, so a name typed with ".xlsx" under the workbook filter
+/// stays; excelFormatOfName() then tells which workbook to write.
 QString exportFileName(const QString &name, ExportFormat format);
 /// Xls for a name ending in ".xls" in any letter case, Excel otherwise.
 ExportFormat excelFormatOfName(const QString &file);

@@ -208,10 +208,36 @@ protected:
         return move(static_cast<QWidget *>(watched), forward);
     }
 
+public:
+    void setOrder(const QList<QWidget *> &order)
+    {
+        m_order.clear();
+        for (QWidget *w : order)
+            m_order << w;
+    }
+
 private:
+    /// The stops in screen order, the boxes of m_order in their places in
+    /// the order given.
+    QList<QWidget *> orderedStops() const
+    {
+        QList<QWidget *> stops = tabStops(m_window);
+        QList<qsizetype> places;
+        QList<QWidget *> named;
+        for (const QPointer<QWidget> &w : m_order)
+            if (const qsizetype at = w ? stops.indexOf(w.data()) : -1; at >= 0) {
+                places << at;
+                named << w.data();
+            }
+        std::sort(places.begin(), places.end());
+        for (qsizetype i = 0; i < places.size(); ++i)
+            stops[places.at(i)] = named.at(i);
+        return stops;
+    }
+
     bool move(QWidget *from, bool forward)
     {
-        const QList<QWidget *> stops = tabStops(m_window);
+        const QList<QWidget *> stops = orderedStops();
         qsizetype at = stops.indexOf(from);
         for (QWidget *p = from; at < 0 && p && p != m_window; p = p->parentWidget())
             at = stops.indexOf(p); // a part of a box
@@ -231,6 +257,7 @@ private:
     TypedTime *m_time;
     QSet<QObject *> m_watched;
     bool m_pending = false;
+    QList<QPointer<QWidget>> m_order;
 };
 
 } // namespace
@@ -242,6 +269,14 @@ void keepTabsInScreenOrder(QWidget *window)
     auto *keeper = new TabKeeper(window);
     window->installEventFilter(keeper);
     keeper->watch();
+}
+
+void keepTabsInOrder(QWidget *window, const QList<QWidget *> &order)
+{
+    keepTabsInScreenOrder(window);
+    auto *keeper = static_cast<TabKeeper *>(
+        window->findChild<QObject *>(QString::fromLatin1(kKeeperName), Qt::FindDirectChildrenOnly));
+    keeper->setOrder(order);
 }
 
 } // namespace qv

@@ -4,6 +4,8 @@
 // code created them in (a box a subclass adds after the frame's buttons comes
 // in its place, not after them); Tab leaves a remark box as any other. Time
 // and date boxes take typed digits wherever the click put the cursor.
+#include <QList>
+
 class QWidget;
 
 namespace qv {
@@ -14,5 +16,12 @@ namespace qv {
 /// together in its place; a box added, shown or hidden later takes its place
 /// too. Installs the typed-digit rule on its time and date boxes.
 void keepTabsInScreenOrder(QWidget *window);
+
+/// Where some boxes of `window` take the focus in another order than they
+/// stand in (a dialog whose boxes stand in one order and are tabbed through
+/// in another): Tab and Shift+Tab give the boxes of `order` the places those
+/// boxes hold among the window's stops in screen order, in the order given;
+/// every other stop keeps its place. Keeps the tabs in screen order first.
+void keepTabsInOrder(QWidget *window, const QList<QWidget *> &order);
 
 } // namespace qv

@@ -86,6 +86,7 @@ const QHash<QString, QString> &glyphTable()
         {QStringLiteral("销售单据"), QStringLiteral("document-multiple")},
         {QStringLiteral("交班"), QStringLiteral("system-switch-user")},
         {QStringLiteral("按钮大小"), QStringLiteral("zoom-fit-best")},
+        {QStringLiteral("冲款"), QStringLiteral("view-bank-account")},
     };
     return table;
 }

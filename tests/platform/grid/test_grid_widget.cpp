@@ -763,11 +763,16 @@ TEST_F(GridTest, AClickOnAReadOnlyCellOpensAReadOnlyEditorWhoseTextCanBeCopied)
     EXPECT_EQ(ds.text(QStringLiteral("spmc")), QStringLiteral("banana"));
     EXPECT_FALSE(ds.isEditing());
     EXPECT_FALSE(ds.hasChanges());
-    // Esc reaches the grid (its window closes on it); a double click is the grid's
+    // Esc reaches the grid (its window closes on it); a double click is the
+    // grid's, and leaves no editor over the cell
     QTest::keyClick(grid.cellTextEditor(), Qt::Key_Escape);
     EXPECT_TRUE(keys.contains(QStringLiteral("Esc"))) << keys.join(',').toStdString();
     QTest::mouseDClick(grid.cellTextEditor(), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
     EXPECT_EQ(doubled, QList<int>{1});
+    EXPECT_EQ(grid.cellTextEditor(), nullptr);
+    EXPECT_TRUE(grid.hasFocus());
+    click(1, 1);
+    ASSERT_NE(grid.cellTextEditor(), nullptr);
 
     // a row change closes it: the arrow key as the grid takes it, a move by the window
     QTest::keyClick(grid.cellTextEditor(), Qt::Key_Down);
@@ -1249,15 +1254,15 @@ TEST(GridExportNames, ExtensionRuleAndFilters)
     };
     for (const Case &c : cases)
         EXPECT_EQ(qv::exportFileName(c.in, c.format), c.out);
+    // the workbook first, then the texts; with pictures the workbook alone
     const QStringList all = qv::exportFilters(false);
-    ASSERT_EQ(all.size(), 6);
-    EXPECT_EQ(all.first(), QStringLiteral("Microsoft Excel(*.xls)")); // the workbook first, as the export offers it
-    EXPECT_EQ(qv::exportFilters(true), (QStringList{all.first(), all.last()})) << "with pictures: .xls, then .xlsx";
-    EXPECT_EQ(qv::exportFormatOfFilter(all[0]), qv::ExportFormat::Xls);
-    EXPECT_EQ(qv::exportFormatOfFilter(all[1]), qv::ExportFormat::Text);
-    EXPECT_EQ(qv::exportFormatOfFilter(all[2]), qv::ExportFormat::Html);
-    EXPECT_EQ(qv::exportFormatOfFilter(all[4]), qv::ExportFormat::Rtf);
-    EXPECT_EQ(qv::exportFormatOfFilter(all[5]), qv::ExportFormat::Excel);
+    EXPECT_EQ(all, (QStringList{"Microsoft Excel(*.xls)", "文本文件(*.txt)", "网页(*.htm *.html)",
+                                "Comma Separated Value(*.csv)", "Rich Text Format(*.rtf)"}));
+    EXPECT_EQ(qv::exportFilters(true), QStringList{"Microsoft Excel(*.xls)"});
+    const qv::ExportFormat formats[] = {qv::ExportFormat::Xls, qv::ExportFormat::Text, qv::ExportFormat::Html,
+                                        qv::ExportFormat::Csv, qv::ExportFormat::Rtf};
+    for (qsizetype i = 0; i < all.size(); ++i)
+        EXPECT_EQ(qv::exportFormatOfFilter(all.value(i)), formats[i]) << i;
     for (const char *name : {"a.xls", "a.XLS", "/t/b.Xls"})
         EXPECT_EQ(qv::excelFormatOfName(QString::fromLatin1(name)), qv::ExportFormat::Xls) << name;
     for (const char *name : {"a.xlsx", "a.XLSX", "a.xls.bak.xlsx"})
