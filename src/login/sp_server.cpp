@@ -15,6 +15,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -130,8 +131,14 @@ Tsp_server_frm::Tsp_server_frm(QWidget *parent) : QWidget(parent, Qt::Window)
     sharingNote = new QPlainTextEdit(TabSheet1);
     sharingNote->setObjectName(QStringLiteral("sharingNote"));
     sharingNote->setReadOnly(true);
-    sharingNote->setMaximumHeight(70);
-    page1->addWidget(sharingNote);
+    // the room the page has, up to ten lines: the addresses, the port and
+    // the password show whole while the manual panel is hidden
+    {
+        const QFontMetrics fm = sharingNote->fontMetrics();
+        sharingNote->setMaximumHeight(10 * fm.lineSpacing()
+                                      + 2 * (sharingNote->frameWidth() + int(sharingNote->document()->documentMargin())));
+    }
+    page1->addWidget(sharingNote, 1);
     page1->addStretch();
     PageControl1->addTab(TabSheet1, QStringLiteral("连接本台电脑的数据库"));
 
