@@ -49,12 +49,20 @@ inline QStringList storedAddressSchemes()
             QStringLiteral("ftp"),  QStringLiteral("javascript"), QStringLiteral("mailto"), QStringLiteral("data")};
 }
 /// What the desktop must have been handed for kStoredAddressCases, in order.
-inline QList<QUrl> storedAddressesOpened()
+inline QStringList storedAddressesOpened()
 {
-    QList<QUrl> out;
+    QStringList out;
     for (const StoredAddressCase &c : kStoredAddressCases)
         if (*c.opened)
-            out << QUrl(QString::fromLatin1(c.opened));
+            out << QString::fromLatin1(c.opened);
+    return out;
+}
+/// `urls` as text, to compare with storedAddressesOpened.
+inline QStringList addressTexts(const QList<QUrl> &urls)
+{
+    QStringList out;
+    for (const QUrl &u : urls)
+        out << u.toString();
     return out;
 }
 

@@ -445,7 +445,7 @@ TEST_F(GoodsListPanel, AStoredAddressOpensOnlyAsAWebPage)
             ASSERT_EQ(d->urlEdits[i]->text(), QString::fromLatin1(kStoredAddressCases[i].stored));
             QTest::mouseDClick(d->urlEdits[i], Qt::LeftButton);
         }
-        EXPECT_EQ(desktop.urls, storedAddressesOpened());
+        EXPECT_EQ(addressTexts(desktop.urls), storedAddressesOpened());
     });
 }
 TEST_F(GoodsListPanel, GridColumnsMenuOffersEveryDetailGrid)

@@ -160,7 +160,7 @@ TEST_F(GoodsPictures, AStoredAddressOpensOnlyAsAWebPage)
             ASSERT_EQ(win->urls[i]->text(), QString::fromLatin1(kStoredAddressCases[i].stored));
             QTest::mouseDClick(win->urls[i], Qt::LeftButton);
         }
-        EXPECT_EQ(desktop.urls, storedAddressesOpened());
+        EXPECT_EQ(addressTexts(desktop.urls), storedAddressesOpened());
     }
 }
 
