@@ -199,7 +199,8 @@ struct StoredResult {
 
 /// Start-up: reads the stored connection into cur_server and opens
 /// ADOConnection3 on that server's maintenance database; in the automatic mode
-/// it first starts the local instance when it is not running.
+/// it first starts the local instance when it is not running, and brings a
+/// running one up to date, on a worker with the progress window either way.
 StoredResult connectStored(const SystemNames &names = systemNames());
 
 /// Opens ADOConnection1 on the account set `sjkmc` of the server in `server`
