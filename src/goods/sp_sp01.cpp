@@ -4,13 +4,13 @@
 #include "platform/db/db.h"
 #include "platform/dataset/dataset.h"
 #include "platform/grid/datagrid.h"
+#include "platform/ui/web_address.h"
 #include "shell/cur_sz.h"
 #include "shell/row_color_delegate.h"
 #include "shell/sp_goods_picture.h"
 #include "shell/sp_grid_public.h"
 #include "shell/sp_tssx_public.h"
 
-#include <QDesktopServices>
 #include <QEvent>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -298,8 +298,6 @@ void DetailPanelBase::loadPicturePage(int page, const QString &spbh, const QStri
 
 // --- the detail area of goods lists ---------------------------------------------------------------
 
-std::function<void(const QUrl &)> GoodsListDetail::urlOpener = [](const QUrl &url) { QDesktopServices::openUrl(url); };
-
 GoodsListDetail::GoodsListDetail(QWidget *parent) : DetailPanelBase(parent)
 {
     setObjectName(QStringLiteral("sp_sp01_frm1"));
@@ -454,12 +452,9 @@ void GoodsListDetail::showEvent(QShowEvent *event)
 bool GoodsListDetail::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonDblClick) {
-        // Only web addresses are handed to the desktop: the boxes hold picture addresses.
-        auto *e = qobject_cast<QLineEdit *>(watched);
-        const QUrl url = e ? QUrl(e->text().trimmed()) : QUrl();
-        if (e && urlEdits.contains(e) && url.isValid()
-            && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")))
-            urlOpener(url);
+        // The boxes hold picture addresses: a web page's opens in the browser.
+        if (auto *e = qobject_cast<QLineEdit *>(watched); e && urlEdits.contains(e))
+            qv::openWebAddress(e->text());
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -17,7 +17,6 @@
 // fails stays empty and is read again on a later event.
 #include <QString>
 #include <QStringList>
-#include <QUrl>
 #include <QWidget>
 
 #include <functional>
@@ -123,9 +122,6 @@ public:
     qv::DataGrid *DBGridEh5, *DBGridEh3, *DBGridEh23;
     QList<QLineEdit *> urlEdits; ///< Edit61..Edit78: addresses of slots 02..19
     QString yd_ddw, yd_khspgl, yd_gysspgl;
-
-    /// Opens an address double-clicked on an address page; tests replace it.
-    static std::function<void(const QUrl &)> urlOpener;
 
 protected:
     void showEvent(QShowEvent *event) override;

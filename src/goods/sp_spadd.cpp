@@ -11,6 +11,7 @@
 #include "platform/db/db.h"
 #include "platform/db/refusal.h"
 #include "platform/grid/datagrid.h"
+#include "platform/ui/web_address.h"
 #include "partners/sp_wldw.h"
 #include "registers/sp_dw.h"
 #include "registers/sp_fl.h"
@@ -28,7 +29,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDesktopServices>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -39,7 +39,6 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 Tsp_spadd_frm *sp_spadd_frm = nullptr;
@@ -621,9 +620,9 @@ void Tsp_spadd_frm::SpeedButton_helpClick()
 bool Tsp_spadd_frm::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonDblClick) {
-        // A double click on an address opens it with the desktop's handler.
-        if (auto *u = qobject_cast<QLineEdit *>(watched); u && urls.contains(u) && !u->text().trimmed().isEmpty())
-            QDesktopServices::openUrl(QUrl::fromUserInput(u->text().trimmed()));
+        // A double click on an address opens it in the browser, when it is a web page's.
+        if (auto *u = qobject_cast<QLineEdit *>(watched); u && urls.contains(u))
+            qv::openWebAddress(u->text());
         return QDialog::eventFilter(watched, event);
     }
     if (event->type() != QEvent::KeyPress)

@@ -17,6 +17,7 @@
 #include <QNetworkInterface>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QSet>
 
 #include <fcntl.h>
@@ -97,11 +98,15 @@ bool ensurePassword(QString *password, QString *error)
 // accepted only when it is a real folder of that owner with no access for
 // others (someone else's folder in /tmp could carry a fake socket); one made
 // here is given to `uid` without following a link in its place.
-bool preparePrivateDir(const QString &dir, uid_t uid, gid_t gid, QString *error)
+// `mustMake`: an existing one is refused too (*taken tells so).
+bool preparePrivateDir(const QString &dir, uid_t uid, gid_t gid, QString *error, bool mustMake = false,
+                       bool *taken = nullptr)
 {
     const QByteArray path = QFile::encodeName(dir);
     const bool made = ::mkdir(path.constData(), 0700) == 0;
-    if (!made && errno != EEXIST) {
+    if (taken)
+        *taken = !made && errno == EEXIST;
+    if (!made && (errno != EEXIST || mustMake)) {
         *error = QStringLiteral("cannot create %1: %2").arg(dir, QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }
@@ -111,6 +116,52 @@ bool preparePrivateDir(const QString &dir, uid_t uid, gid_t gid, QString *error)
         return false;
     }
     return true;
+}
+
+// The socket folders this user's instances take under /tmp begin so.
+QString tmpSocketPrefix() { return QStringLiteral("/tmp/quorvane-%1-").arg(::geteuid()); }
+
+// The socket folder a start of the instance in `instanceDir` took in place
+// of the usual one, or empty.
+QString keptSocketDir(const QString &instanceDir)
+{
+    QFile f(keptSocketDirFile(instanceDir));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QString dir = QString::fromLatin1(f.readLine(200)).trimmed();
+    static const QRegularExpression form(QStringLiteral("^/tmp/quorvane-\\d+-[0-9a-f]{32}$"));
+    return form.match(dir).hasMatch() && dir.startsWith(tmpSocketPrefix()) ? dir : QString();
+}
+
+// A new private socket folder under /tmp with a name no one can foresee,
+// kept for the instance in `instanceDir` (socketDirFor names it from then on).
+bool takeFreshSocketDir(const QString &instanceDir, uid_t uid, gid_t gid, QString *socketDir, QString *error)
+{
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        quint32 random[4];
+        QRandomGenerator::system()->fillRange(random);
+        const QString dir =
+            tmpSocketPrefix()
+            + QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(random), sizeof random).toHex());
+        bool taken = false;
+        if (!preparePrivateDir(dir, uid, gid, error, true, &taken)) {
+            if (taken)
+                continue; // someone made that one too: another name
+            return false;
+        }
+        // the kept name is this user's alone, as every file kept beside the instance
+        QSaveFile kept(keptSocketDirFile(instanceDir));
+        if (!kept.open(QIODevice::WriteOnly) || !kept.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+            || kept.write(QFile::encodeName(dir) + '\n') < 0 || !kept.commit()) {
+            *error = QStringLiteral("cannot write %1: %2").arg(keptSocketDirFile(instanceDir), kept.errorString());
+            QDir().rmdir(dir);
+            return false;
+        }
+        *socketDir = dir;
+        return true;
+    }
+    *error = QStringLiteral("no free socket folder under /tmp");
+    return false;
 }
 
 // `dataSource`: the server as the operator named it; empty: p's host.
@@ -176,8 +227,11 @@ QString socketDirFor(const QString &instanceDir)
 {
     if (QFile::encodeName(socketFile(instanceDir)).size() <= kMaxSocketPath)
         return instanceDir;
-    return QStringLiteral("/tmp/quorvane-%1-%2").arg(::geteuid()).arg(dataDirHash());
+    const QString kept = keptSocketDir(instanceDir);
+    return kept.isEmpty() ? tmpSocketPrefix() + dataDirHash() : kept;
 }
+
+QString keptSocketDirFile(const QString &instanceDir) { return QDir::cleanPath(instanceDir) + QStringLiteral(".socket"); }
 
 QString localSocketDir() { return socketDirFor(localInstanceDir()); }
 
@@ -252,7 +306,7 @@ bool startLocalInstance(ConnParams *params, QString *error, const Notify &step, 
     if (movedFrom)
         *movedFrom = 0;
     const QString dir = localInstanceDir();
-    const QString socketDir = localSocketDir();
+    QString socketDir = localSocketDir();
     uid_t uid = ::geteuid();
     gid_t gid = ::getegid();
     if (LocalCluster::runningAsRoot()) {
@@ -282,8 +336,14 @@ bool startLocalInstance(ConnParams *params, QString *error, const Notify &step, 
     cluster.setPortFallback(true);
     const bool fresh = !cluster.isInitialised();
     if (socketDir != dir) {
-        if (!preparePrivateDir(socketDir, uid, gid, error))
-            return false;
+        // A folder of that name under /tmp that is not this user's own and
+        // private (another user may make it first) is neither used nor a
+        // reason to fail: the socket goes to a fresh folder kept for the instance.
+        if (!preparePrivateDir(socketDir, uid, gid, error)) {
+            qWarning("local database instance: %s: the socket goes to another folder", qPrintable(*error));
+            if (!takeFreshSocketDir(dir, uid, gid, &socketDir, error))
+                return false;
+        }
         cluster.setSocketDir(socketDir);
     }
     const LocalCluster::StageReport stage = [&step](LocalCluster::Stage s) {
@@ -549,15 +609,15 @@ StoredResult connectStored(const SystemNames &names)
     const bool automatic = r.stored.dlfs == kModeAutomatic;
     if (automatic || (r.stored.dlfs == kModeManualLocal && r.stored.dataSource == localInstanceSocket())) {
         // after a reboot the instance is not running; it may also have moved with the data folder
+        // a running instance is still brought up to date by the server's own
+        // login, which may wait (for a lock another session holds, within
+        // its timeouts): off the interface thread either way, with progress shown
         ConnParams p;
         bool started = true;
-        if (LocalCluster(localInstanceDir(), localInstancePort()).isRunning()) {
-            started = startLocalInstance(&p, &r.error);
-        } else {
-            qv::runWithProgress(kProgressCaption, kStepStart, [&](const qv::ProgressStep &step) {
-                started = startLocalInstance(&p, &r.error, step, nullptr, &r.movedFrom);
-            });
-        }
+        const bool running = LocalCluster(localInstanceDir(), localInstancePort()).isRunning();
+        qv::runWithProgress(kProgressCaption, running ? kStepConnect : kStepStart, [&](const qv::ProgressStep &step) {
+            started = startLocalInstance(&p, &r.error, step, nullptr, &r.movedFrom);
+        });
         if (!started)
             return r;
         if (automatic) {

@@ -70,9 +70,15 @@ QString localInstanceDir();
 /// The folder of its socket: the instance folder, or a private folder under
 /// /tmp when that path would be too long for a socket name.
 QString localSocketDir();
-/// The socket folder for an instance folder: itself, or /tmp/quorvane-<uid>-<hash
-/// of the data folder> when its socket path would pass 107 bytes.
+/// The socket folder for an instance folder: itself, or, when its socket path
+/// would pass 107 bytes, a folder under /tmp: /tmp/quorvane-<uid>-<hash of the
+/// data folder>, unless a start found that name taken by a folder not this
+/// user's own and private (another user may make it first) and took a fresh
+/// one, /tmp/quorvane-<uid>-<random>, kept in keptSocketDirFile.
 QString socketDirFor(const QString &instanceDir);
+/// The file beside instance folder `instanceDir` naming the socket folder a
+/// start took in place of the usual one (readable by its owner only).
+QString keptSocketDirFile(const QString &instanceDir);
 /// The port of the local instance: the one its last start took (the next
 /// free one when kLocalInstancePort was taken by another program), before
 /// its first start kLocalInstancePort unless set (tests take a free one, as
@@ -193,7 +199,8 @@ struct StoredResult {
 
 /// Start-up: reads the stored connection into cur_server and opens
 /// ADOConnection3 on that server's maintenance database; in the automatic mode
-/// it first starts the local instance when it is not running.
+/// it first starts the local instance when it is not running, and brings a
+/// running one up to date, on a worker with the progress window either way.
 StoredResult connectStored(const SystemNames &names = systemNames());
 
 /// Opens ADOConnection1 on the account set `sjkmc` of the server in `server`

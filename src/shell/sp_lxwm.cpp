@@ -3,10 +3,10 @@
 
 #include "platform/core/paths.h"
 #include "platform/core/settings.h"
+#include "platform/ui/web_address.h"
 #include "shell/sp_main.h"
 #include "shell/startup.h"
 
-#include <QDesktopServices>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 Tsp_lxwm_frm *sp_lxwm_frm = nullptr;
@@ -126,7 +125,7 @@ void Tsp_lxwm_frm::Label5Click()
 {
     const QString url = vendorInfo().website;
     if (!url.isEmpty())
-        QDesktopServices::openUrl(QUrl(url));
+        qv::openWebAddress(url);
 }
 
 bool Tsp_lxwm_frm::eventFilter(QObject *watched, QEvent *event)

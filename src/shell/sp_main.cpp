@@ -3,6 +3,7 @@
 
 #include "platform/core/messages.h"
 #include "platform/core/paths.h"
+#include "platform/ui/web_address.h"
 #include "platform/dataset/dataset.h"
 #include "platform/db/db.h"
 #include "shell/actionregistry.h"
@@ -18,7 +19,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -59,7 +59,7 @@ const bool kLookupInstalled = [] {
 std::function<bool(const QString &, const QStringList &)> Tsp_main_frm::launchProgram =
     [](const QString &program, const QStringList &arguments) { return QProcess::startDetached(program, arguments); };
 std::function<void()> Tsp_main_frm::endApplication = [] { QCoreApplication::exit(0); };
-std::function<bool(const QUrl &)> Tsp_main_frm::openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+std::function<bool(const QUrl &)> Tsp_main_frm::openUrl = [](const QUrl &url) { return qv::openWebAddress(url.toString()); };
 
 const QStringList Tsp_main_frm::calculatorPrograms = {
     QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"),   QStringLiteral("mate-calc"),

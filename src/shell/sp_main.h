@@ -137,7 +137,8 @@ public:
 
     /// Starts a desktop program (calculator, text editor); tests replace it.
     static std::function<bool(const QString &program, const QStringList &arguments)> launchProgram;
-    /// Opens an address in the desktop's browser; false when none takes it. Tests replace it.
+    /// Opens a web page's address in the desktop's browser (qv::openWebAddress); false when the
+    /// address is none or no browser takes it. Tests replace it.
     static std::function<bool(const QUrl &url)> openUrl;
     /// Ends the message loop without the closing question; tests replace it.
     static std::function<void()> endApplication;

@@ -18,6 +18,53 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QSqlQuery>
+#include <QUrl>
+
+/// Picture addresses as anyone with the shared login may store them, and what
+/// a double click on one hands to the desktop: a web page's address, or
+/// nothing ("").
+struct StoredAddressCase {
+    const char *stored;
+    const char *opened;
+};
+inline const StoredAddressCase kStoredAddressCases[] = {
+    {"http://127.0.0.1:9/a.jpg", "http://127.0.0.1:9/a.jpg"},
+    {"HTTPS://example.com/b.png", "https://example.com/b.png"},
+    {"www.example.com/c.jpg", "http://www.example.com/c.jpg"}, // read as the picture download reads it
+    {"file:///tmp/evil.desktop", ""},
+    {"FILE:///tmp/evil.desktop", ""},
+    {"file://localhost/tmp/evil.desktop", ""},
+    {"/tmp/evil.desktop", ""},
+    {"smb://server/share/evil.desktop", ""},
+    {"ftp://example.com/c.jpg", ""},
+    {"javascript:alert(1)", ""},
+    {"mailto:a@example.com", ""},
+    {"data:text/html,<b>x</b>", ""},
+    {"http:/tmp/evil.desktop", ""}, // no host
+};
+/// Every scheme the cases name: the desktop sink takes them all.
+inline QStringList storedAddressSchemes()
+{
+    return {QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("file"), QStringLiteral("smb"),
+            QStringLiteral("ftp"),  QStringLiteral("javascript"), QStringLiteral("mailto"), QStringLiteral("data")};
+}
+/// What the desktop must have been handed for kStoredAddressCases, in order.
+inline QStringList storedAddressesOpened()
+{
+    QStringList out;
+    for (const StoredAddressCase &c : kStoredAddressCases)
+        if (*c.opened)
+            out << QString::fromLatin1(c.opened);
+    return out;
+}
+/// `urls` as text, to compare with storedAddressesOpened.
+inline QStringList addressTexts(const QList<QUrl> &urls)
+{
+    QStringList out;
+    for (const QUrl &u : urls)
+        out << u.toString();
+    return out;
+}
 
 class GoodsFixture : public AttributeFixture {
 protected:

@@ -13,6 +13,7 @@
 #include "shell/cur_user.h"
 #include "shell/row_color_delegate.h"
 #include "shell/sp_xslsz.h"
+#include "support/desktop_sink.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -274,11 +275,6 @@ protected:
                  {{"a", jpeg(10, 10)}, {"b", jpeg(12, 12)}});
         login();
     }
-    void TearDown() override
-    {
-        GoodsListDetail::urlOpener = m_opener;
-        GoodsFixture::TearDown();
-    }
 
     /// Each host of the detail area, created and shown; `check` runs on it.
     template <typename Check>
@@ -303,8 +299,6 @@ protected:
             check(copier.ADOQuery1, copier.DBGridEh1, copier.detail, 99);
         }
     }
-
-    std::function<void(const QUrl &)> m_opener = GoodsListDetail::urlOpener;
 };
 
 TEST_F(GoodsListPanel, DetailTabsFollowTheCurrentRowInEveryHost)
@@ -386,8 +380,8 @@ TEST_F(GoodsListPanel, SwitchesHidePicturesAddressesAndLinks)
 {
     // Addresses: pages only in address storage; a double click opens web addresses only.
     cur_sz.wz = 1;
-    QList<QUrl> opened;
-    GoodsListDetail::urlOpener = [&](const QUrl &u) { opened << u; };
+    qvtest::DesktopSink desktop({QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("file")});
+    QList<QUrl> &opened = desktop.urls;
     forEachHost([&](qv::Dataset &goods, qv::DataGrid *, GoodsListDetail *d, int) {
         opened.clear();
         EXPECT_TRUE(d->PageControl3->isTabVisible(d->PageControl3->indexOf(d->TabSheet11)));
@@ -431,6 +425,29 @@ TEST_F(GoodsListPanel, SwitchesHidePicturesAddressesAndLinks)
     EXPECT_TRUE(copier.DBGridEh1->columnByField(QStringLiteral("spjj"))->isVisible());
 }
 
+// Whatever address is stored (the shared login may store any), a double click
+// on it hands the desktop a web page's address or nothing.
+TEST_F(GoodsListPanel, AStoredAddressOpensOnlyAsAWebPage)
+{
+    cur_sz.wz = 1;
+    const qsizetype cases = std::size(kStoredAddressCases);
+    ASSERT_LE(cases, 18);
+    for (qsizetype i = 0; i < cases; ++i)
+        qv::exec(db(), QStringLiteral("update sp_sp_gqtb set wz%1 = :a where spbh = 'A1'").arg(i + 2, 2, 10, QLatin1Char('0')),
+                 {{"a", QString::fromLatin1(kStoredAddressCases[i].stored)}});
+    qvtest::DesktopSink desktop(storedAddressSchemes());
+    forEachHost([&](qv::Dataset &goods, qv::DataGrid *, GoodsListDetail *d, int) {
+        desktop.urls.clear();
+        ASSERT_TRUE(goods.locate(QStringLiteral("spbh"), {QStringLiteral("A1")}));
+        d->PageControl3->setCurrentWidget(d->TabSheet11);
+        d->Ribsetpage->setCurrentWidget(d->TabSheet3);
+        for (qsizetype i = 0; i < cases; ++i) {
+            ASSERT_EQ(d->urlEdits[i]->text(), QString::fromLatin1(kStoredAddressCases[i].stored));
+            QTest::mouseDClick(d->urlEdits[i], Qt::LeftButton);
+        }
+        EXPECT_EQ(addressTexts(desktop.urls), storedAddressesOpened());
+    });
+}
 TEST_F(GoodsListPanel, GridColumnsMenuOffersEveryDetailGrid)
 {
     Tsp_sp_frm list;

@@ -3,6 +3,7 @@
 #include "goods_fixture.h"
 
 #include "goods/sp_gqt.h"
+#include "support/desktop_sink.h"
 #include "support/fake_servers.h"
 #include "shell/cur_sz.h"
 
@@ -14,6 +15,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QTest>
 
 namespace {
 
@@ -134,6 +136,32 @@ TEST_F(GoodsPictures, AddressesAreStoredAndRewrittenOnEverySave)
     win->urls[1]->setText(QStringLiteral("http://x/2.jpg"));
     win->SpeedButton1Click();
     EXPECT_EQ(value(QStringLiteral("select wz02 from sp_sp_gqtb where spbh = 'SP0001'")), QStringLiteral("http://x/2.jpg"));
+}
+
+// A goods picture address is stored as the shared login may store any: a
+// double click in the edit window hands the desktop a web page's address or
+// nothing, as the goods list does.
+TEST_F(GoodsPictures, AStoredAddressOpensOnlyAsAWebPage)
+{
+    cur_sz.wz = 1;
+    const qsizetype cases = std::size(kStoredAddressCases);
+    ASSERT_LE(cases, 19);
+    qv::execScript(db(), QStringLiteral("insert into sp_spb (spbh, spmc, spdwmc) values ('SP0001', '可乐', '个');"
+                                        "insert into sp_sp_gqtb (spbh) values ('SP0001')"));
+    for (qsizetype i = 0; i < cases; ++i)
+        qv::exec(db(), QStringLiteral("update sp_sp_gqtb set wz%1 = :a").arg(i + 1, 2, 10, QLatin1Char('0')),
+                 {{"a", QString::fromLatin1(kStoredAddressCases[i].stored)}});
+    qvtest::DesktopSink desktop(storedAddressSchemes());
+    for (const char *mode : {"update", "look"}) {
+        SCOPED_TRACE(mode);
+        desktop.urls.clear();
+        open(QString::fromLatin1(mode), goodsRows(QStringLiteral("SP0001")));
+        for (qsizetype i = 0; i < cases; ++i) {
+            ASSERT_EQ(win->urls[i]->text(), QString::fromLatin1(kStoredAddressCases[i].stored));
+            QTest::mouseDClick(win->urls[i], Qt::LeftButton);
+        }
+        EXPECT_EQ(addressTexts(desktop.urls), storedAddressesOpened());
+    }
 }
 
 TEST_F(GoodsPictures, ChoosingAPictureChecksTypeAndSize)

@@ -28,10 +28,15 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -616,6 +621,115 @@ TEST_F(LocalInstance, AnOlderProgramsSuperuserLoginIsDemoted)
         }
         qv::closeConnection(QStringLiteral("remote"));
         EXPECT_EQ(state, QStringLiteral("42501"));
+    }
+}
+
+// sa changed its own password once (the start-up work gives the
+// installation's back) and begins changing it again in a transaction it
+// leaves open. The program's next start, by its own path, gives up on that
+// lock within its timeout, shows its progress window meanwhile (the window
+// never freezes), and reaches the account-set window while sa still holds
+// the lock; the start after, the lock gone, does what was left.
+TEST_F(LocalInstance, TheNetworkLoginCanNeverHoldTheStart)
+{
+    startWithAccountSet("_held");
+    const auto reachableWith = [](const QString &password) {
+        qv::ConnParams p = remoteSa();
+        p.password = password;
+        bool in = false;
+        try {
+            in = qv::scalar(qv::openPg(QStringLiteral("sa_probe"), p), QStringLiteral("select 1")).toInt() == 1;
+        } catch (const qv::DbError &) {
+        }
+        qv::closeConnection(QStringLiteral("sa_probe"));
+        return in;
+    };
+    const QString installation = localInstancePassword();
+    const QString own = QStringLiteral("changed-by-sa");
+    run(remoteSa(), QStringLiteral("alter role sa password '%1'").arg(own));
+    const QString held = QStringLiteral("sa_holds");
+    const auto letGo = qScopeGuard([&held] { qv::closeConnection(held); });
+    qv::ConnParams holder = remoteSa();
+    holder.password = own;
+    // a start that waits for sa ends when the server ends sa's idle transaction
+    holder.settings << QStringLiteral("idle_in_transaction_session_timeout=30000");
+    qv::execScript(qv::openPg(held, holder), QStringLiteral("begin; alter role sa password 'changed-again'"));
+    const auto stillHeld = [&held] {
+        try {
+            return qv::scalar(qv::conn(held), QStringLiteral("select pg_current_xact_id_if_assigned() is not null")).toBool();
+        } catch (const qv::DbError &) {
+            return false;
+        }
+    };
+    ASSERT_TRUE(stillHeld());
+
+    // the program's start: the stored automatic connection, the account-set window next
+    Tserver server;
+    server.DataSource = localSocketDir();
+    server.dlm = QStringLiteral("sa");
+    server.dkh = QString::number(localInstancePort());
+    storeConnection(server, kModeAutomatic);
+    int ticks = 0;
+    bool progressShown = false;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        ++ticks;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            progressShown = progressShown || (top->isVisible() && top->objectName() == QLatin1String("sp_jdt_frm"));
+    });
+    const auto startOnce = [&] {
+        delete sp_zt_select_frm;
+        qv::closeConnection(qv::kConnCatalogue);
+        cur_server = Tserver{};
+        rec().clear();
+        ticks = 0;
+        progressShown = false;
+        timer.start();
+        QElapsedTimer clock;
+        clock.start();
+        choose_first_window();
+        const qint64 took = clock.elapsed();
+        timer.stop();
+        qvtest::pump();
+        return took;
+    };
+    const qint64 took = startOnce();
+    ASSERT_NE(sp_zt_select_frm, nullptr) << rec().texts().join('|').toStdString();
+    EXPECT_EQ(sp_server_frm, nullptr) << "the start went on to the account sets";
+    EXPECT_TRUE(stillHeld()) << "the start waited until sa let go (" << took << " ms)";
+    EXPECT_LT(took, 30000);
+    EXPECT_TRUE(progressShown) << "no progress window while the start waited";
+    EXPECT_GT(ticks, took / 10 / 4) << ticks << " ticks in " << took << " ms: the window froze";
+    EXPECT_TRUE(reachableWith(own)) << "sa's role was left as it was";
+
+    // sa lets go: the next start gives the installation's password back
+    qv::closeConnection(held);
+    startOnce();
+    ASSERT_NE(sp_zt_select_frm, nullptr) << rec().texts().join('|').toStdString();
+    EXPECT_TRUE(reachableWith(installation));
+    EXPECT_FALSE(reachableWith(own));
+}
+
+// The port kept beside the instance is its owner's alone, as the files of
+// the data folder are, also where an older program left it open to others.
+TEST_F(LocalInstance, TheKeptPortIsItsOwnersAlone)
+{
+    const mode_t umask = ::umask(022);
+    const auto restore = qScopeGuard([umask] { ::umask(umask); });
+    const QString file = qv::LocalCluster::keptPortFile(localInstanceDir());
+    for (const bool older : {false, true}) {
+        SCOPED_TRACE(older ? "an older program's file" : "a new file");
+        if (older)
+            ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
+                                                        | QFile::ReadOther));
+        else
+            QFile::remove(file);
+        const StoredResult r = startTheProgram();
+        ASSERT_EQ(r.status, StoredResult::Connected) << r.error.toStdString();
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
     }
 }
 
@@ -1307,6 +1421,153 @@ TEST_F(PortTaken, AMovedPortIsToldOnceAtTheStartWhereItMoved)
     ASSERT_EQ(rec().texts().size(), 2) << rec().texts().join('|').toStdString();
     EXPECT_EQ(rec().texts().first(), logintest::kFirstRun);
     toldMove(rec().texts().last(), moved, third);
+}
+
+/// For its scope this process runs as an ordinary user (the postgres system
+/// user stands in for one), able to become root again: a long data folder
+/// puts an ordinary user's socket under /tmp, which root's instance, under
+/// /var/lib/quorvane, never needs. A process that is no root stays as it is.
+class AsOrdinaryUser {
+public:
+    AsOrdinaryUser()
+    {
+        const struct passwd *pw = ::geteuid() == 0 ? ::getpwnam("postgres") : nullptr;
+        if (!pw)
+            return;
+        m_groups.resize(size_t(qMax(::getgroups(0, nullptr), 0)));
+        ::getgroups(int(m_groups.size()), m_groups.data());
+        const gid_t gid = pw->pw_gid;
+        m_switched = ::setgroups(1, &gid) == 0 && ::setresgid(gid, gid, 0) == 0 && ::setresuid(pw->pw_uid, pw->pw_uid, 0) == 0;
+        EXPECT_TRUE(m_switched) << std::strerror(errno);
+    }
+    ~AsOrdinaryUser()
+    {
+        if (m_switched
+            && (::setresuid(0, 0, 0) != 0 || ::setresgid(0, 0, 0) != 0
+                || ::setgroups(m_groups.size(), m_groups.data()) != 0))
+            std::abort(); // the rest of the tests would run as someone else
+    }
+    AsOrdinaryUser(const AsOrdinaryUser &) = delete;
+    AsOrdinaryUser &operator=(const AsOrdinaryUser &) = delete;
+
+private:
+    bool m_switched = false;
+    std::vector<gid_t> m_groups;
+};
+
+/// A data folder whose path is too long for a socket name, so the instance's
+/// socket goes to a folder under /tmp, a name another user can take first.
+class SocketFolderTaken : public qvtest::UiTest {
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        setLocalInstanceThrowAway(true);
+        m_base = QDir::tempPath() + QStringLiteral("/qvsock-") + QString::number(::getpid());
+        QDir(m_base).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(m_base));
+        if (const struct passwd *pw = ::geteuid() == 0 ? ::getpwnam("postgres") : nullptr)
+            ASSERT_EQ(::chown(QFile::encodeName(m_base).constData(), pw->pw_uid, pw->pw_gid), 0);
+        qputenv("QUORVANE_HOME", (m_base + QLatin1Char('/') + QString(80, QLatin1Char('d'))).toLocal8Bit());
+    }
+    void TearDown() override
+    {
+        {
+            AsOrdinaryUser user;
+            qv::closeConnection(qv::kConnCatalogue);
+            qvtest::removeLocalInstance();
+        }
+        for (const QString &taken : std::as_const(m_taken))
+            QDir(taken).removeRecursively();
+        QDir(m_base).removeRecursively();
+        setLocalInstanceThrowAway(false);
+        UiTest::TearDown();
+    }
+    logintest::FlowGuard guard;
+    QString m_base;
+    QStringList m_taken;
+};
+
+// Another user makes the socket folder's name first (its own folder, private
+// or open to all), or the user's own folder of that name stands open to
+// others: the program neither uses it nor fails, its socket goes to a fresh
+// private folder, and the starts after keep that one.
+TEST_F(SocketFolderTaken, TheProgramStartsWithAPrivateSocketOfItsOwn)
+{
+    const struct passwd *nobody = ::getpwnam("nobody");
+    const uid_t other = nobody ? nobody->pw_uid : 65534;
+    QString usual;
+    uid_t me = 0;
+    {
+        AsOrdinaryUser user;
+        usual = localSocketDir();
+        me = ::geteuid();
+        EXPECT_NE(usual, localInstanceDir()) << "the data folder's path is short enough for the socket";
+        Tserver server;
+        server.dlm = QStringLiteral("sa");
+        storeConnection(server, kModeAutomatic);
+    }
+    m_taken << usual;
+    struct Case {
+        const char *what;
+        bool otherUser;
+        mode_t mode;
+    };
+    const Case cases[] = {{"another user's private folder", true, 0700},
+                          {"another user's folder open to all", true, 0777},
+                          {"the user's own folder open to others", false, 0755}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.otherUser && ::geteuid() != 0) {
+            std::fprintf(stderr, "%s: not run, making another user's folder takes root\n", c.what);
+            continue;
+        }
+        QDir(usual).removeRecursively();
+        const QByteArray path = QFile::encodeName(usual);
+        ASSERT_EQ(::mkdir(path.constData(), 0700), 0);
+        ASSERT_EQ(::chown(path.constData(), c.otherUser ? other : me, uid_t(-1)), 0);
+        ASSERT_EQ(::chmod(path.constData(), c.mode), 0);
+
+        AsOrdinaryUser user;
+        QString socketDir;
+        for (const bool again : {false, true}) {
+            SCOPED_TRACE(again ? "the next start" : "the start");
+            if (again) {
+                qv::closeConnection(qv::kConnCatalogue);
+                stopLocalInstance();
+            }
+            cur_server = Tserver{};
+            const StoredResult r = connectStored();
+            ASSERT_EQ(r.status, StoredResult::Connected) << r.error.toStdString();
+            qv::closeConnection(qv::kConnCatalogue);
+            if (!again)
+                socketDir = localSocketDir();
+            EXPECT_EQ(localSocketDir(), socketDir) << "the starts keep one socket folder";
+            EXPECT_EQ(cur_server.DataSource, socketDir);
+        }
+        EXPECT_NE(socketDir, usual);
+        EXPECT_TRUE(socketDir.startsWith(QStringLiteral("/tmp/quorvane-%1-").arg(me))) << socketDir.toStdString();
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(socketDir).constData(), &st), 0);
+        EXPECT_TRUE(S_ISDIR(st.st_mode));
+        EXPECT_EQ(st.st_uid, me);
+        EXPECT_EQ(st.st_mode & 077, 0u) << "the socket's folder is private";
+        ASSERT_EQ(::stat(QFile::encodeName(localInstanceSocket()).constData(), &st), 0);
+        EXPECT_TRUE(S_ISSOCK(st.st_mode));
+        ASSERT_EQ(::stat(QFile::encodeName(keptSocketDirFile(localInstanceDir())).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        // the taken folder is left as it was, with nothing put in it
+        ASSERT_EQ(::lstat(path.constData(), &st), 0);
+        EXPECT_EQ(st.st_uid, c.otherUser ? other : me);
+        EXPECT_EQ(st.st_mode & 07777, c.mode);
+        EXPECT_TRUE(QDir(usual).isEmpty(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot));
+
+        // the next case starts from the usual name again
+        qv::closeConnection(qv::kConnCatalogue);
+        stopLocalInstance();
+        QFile::remove(keptSocketDirFile(localInstanceDir()));
+        QDir(socketDir).removeRecursively();
+    }
 }
 
 } // namespace

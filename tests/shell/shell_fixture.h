@@ -1,6 +1,7 @@
 #pragma once
 // A shown main window with a few MDI test windows registered on menu actions.
 #include "shell/cur_user.h"
+#include "support/desktop_sink.h"
 #include "support/harness.h"
 #include "support/ui.h"
 
@@ -9,18 +10,8 @@
 #include "shell/mdichild.h"
 #include "shell/sp_main.h"
 
-#include <QDesktopServices>
 #include <QTabBar>
 #include <QUrl>
-
-/// Records the addresses handed to the desktop (no browser is started).
-class UrlSink : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl &url) { urls << url; }
-};
 
 class Tsp_cgjhgl_stub_frm : public MdiChild {
     Q_OBJECT
@@ -83,8 +74,6 @@ protected:
             return true;
         };
         Tsp_main_frm::endApplication = [this] { ++ended; };
-        for (const char *scheme : {"http", "https", "file"})
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &sink, "open");
         main = new Tsp_main_frm;
         sp_main_frm = main;
     }
@@ -95,8 +84,6 @@ protected:
         qvtest::pump();
         for (const char *a : {"cggl_cgjhgl", "xsgl_xsthgl", "cggl_cgjhmx", "cwgl_fkdgl"})
             qv::unregisterAction(QString::fromLatin1(a));
-        for (const char *scheme : {"http", "https", "file"})
-            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
         Tsp_main_frm::launchProgram = m_launch;
         Tsp_main_frm::endApplication = m_end;
         cur_user = {};
@@ -129,7 +116,8 @@ protected:
     QString currentTab() const { return main->tabStrip()->tabText(main->tabStrip()->currentIndex()); }
 
     Tsp_main_frm *main = nullptr;
-    UrlSink sink;
+    /// The addresses handed to the desktop (no browser is started).
+    qvtest::DesktopSink sink{{QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("file")}};
     QStringList launched;
     int ended = 0;
 

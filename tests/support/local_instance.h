@@ -10,7 +10,7 @@
 namespace qvtest {
 
 /// Stops the local instance of the current data folder and removes its
-/// folder, its kept port and, when apart, its socket folder.
+/// folder, its kept port and socket folder name and, when apart, its socket folder.
 inline void removeLocalInstance()
 {
     const QString dir = qv::login::localInstanceDir();
@@ -18,6 +18,7 @@ inline void removeLocalInstance()
     qv::login::stopLocalInstance();
     QDir(dir).removeRecursively();
     QFile::remove(qv::LocalCluster::keptPortFile(dir));
+    QFile::remove(qv::login::keptSocketDirFile(dir));
     if (socket != dir)
         QDir(socket).removeRecursively();
 }

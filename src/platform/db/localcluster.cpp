@@ -346,7 +346,9 @@ void LocalCluster::keepPort() const
     if (!m_portFallback)
         return;
     QSaveFile f(keptPortFile(m_dir));
-    if (f.open(QIODevice::WriteOnly)
+    // its owner's alone before anything is in it, as every file the program
+    // keeps (the file it replaces would otherwise lend it its mode)
+    if (f.open(QIODevice::WriteOnly) && f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
         && f.write(QString::number(m_port).toLatin1() + '\n' + (m_listening ? QByteArray() : kSocketOnly.toLatin1() + '\n'))
                >= 0
         && f.commit())
@@ -658,6 +660,17 @@ void LocalCluster::ensureCertificate()
     }
 }
 
+namespace {
+
+// The start-up work gave up waiting: a lock held elsewhere (lock_timeout) or
+// a statement that ran too long (statement_timeout).
+bool gaveUp(const DbError &e)
+{
+    return e.sqlState == QLatin1String("55P03") || e.sqlState == QLatin1String("57014");
+}
+
+} // namespace
+
 bool LocalCluster::bringUpToDate(const QString &bin, bool wasRunning, bool rulesChanged)
 {
     static std::atomic<int> serial{0};
@@ -686,7 +699,15 @@ bool LocalCluster::bringUpToDate(const QString &bin, bool wasRunning, bool rules
                 scalar(db, QStringLiteral("select pg_catalog.pg_reload_conf()"));
         }
         if (!restart) {
-            giveNetworkLoginItsRole(db);
+            try {
+                giveNetworkLoginItsRole(db);
+            } catch (const DbError &e) {
+                if (!gaveUp(e))
+                    throw;
+                // the login keeps its role and password as they are until a start gets through
+                qWarning("local database instance: the role of %s is left for the next start: %s",
+                         qPrintable(m_networkUser), qPrintable(e.message));
+            }
             try {
                 handDatabasesOver(db);
             } catch (const DbError &e) {
@@ -865,6 +886,11 @@ ConnParams LocalCluster::startupParams(const QString &database) const
     // no schema the network login may create in (nor its "$user" schema)
     // is searched, whatever the database or a login set for itself
     p.settings << QStringLiteral("search_path=pg_catalog,pg_temp");
+    // whatever another session holds (the network login's open transaction
+    // on its own role, say) never holds this program's start: the work gives
+    // up and is taken up again at the next start
+    p.settings << QStringLiteral("lock_timeout=%1").arg(kStartupLockTimeoutMs)
+               << QStringLiteral("statement_timeout=%1").arg(kStartupStatementTimeoutMs);
     return p;
 }
 

@@ -50,7 +50,9 @@ public:
     /// not listen yet, TLS turned on by a reload, its login demoted) and
     /// leaves its data alone. The server's own login does that work on
     /// connections whose search_path is pinned, calling nothing by an
-    /// unqualified name, and never enters a database `user` owns.
+    /// unqualified name, and never enters a database `user` owns; what it
+    /// cannot do within its timeouts (a lock `user` holds on its own role,
+    /// say) is logged and left for the next start, which goes on without it.
     void setNetworkLogin(QString user, QString password)
     {
         m_networkUser = std::move(user);
@@ -94,6 +96,12 @@ public:
     QString socketDir() const { return m_socketDir.isEmpty() ? m_dir : m_socketDir; }
     int port() const { return m_port; }
     QString superuser() const { return QStringLiteral("postgres"); }
+    /// How long the start-up work of the server's own login waits for a lock
+    /// held by another session, and how long any of its statements may run:
+    /// what it cannot do within them is logged and left for the next start,
+    /// and the start goes on (the network login can never hold it).
+    static constexpr int kStartupLockTimeoutMs = 3000;
+    static constexpr int kStartupStatementTimeoutMs = 15000;
     /// The server's own login on the socket, for making and keeping databases
     /// (tests, tools). Never into a database the network login may change.
     ConnParams params(const QString &database) const;
@@ -109,7 +117,8 @@ private:
     /// The server's own login for the start-up work: its search_path pinned
     /// to the system's schema by the connection itself, so nothing the
     /// network login defines (functions, operators, a database's or its own
-    /// settings) is found by name.
+    /// settings) is found by name; its waits bounded (kStartupLockTimeoutMs,
+    /// kStartupStatementTimeoutMs).
     ConnParams startupParams(const QString &database) const;
     /// Starts the server detached and waits until it serves.
     bool startServer(const QString &bin);
