@@ -41,7 +41,7 @@ struct Tserver {
     QString dkh;        ///< port
     /// For a server on a Unix socket: the system user it runs as, accepted
     /// when the connection was made (required of the socket's peer after)
-    QString serverUser{};
+    QString serverUser;
     int efficient = 0;  ///< not used
 };
 

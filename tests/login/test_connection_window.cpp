@@ -350,7 +350,7 @@ TEST_F(Windows, AccountSetWindowOpensTheChosenSetAndRemembersIt)
     catalogueAccountSet(master, {second, QStringLiteral("账套乙"), names.xtmc, names.xtbb, QStringLiteral("第二套")});
     catalogueAccountSet(master, {names.xtmc + QStringLiteral("_gone"), QStringLiteral("账套丙"), names.xtmc,
                                  names.xtbb, QString()});
-    cur_server = Tserver{p.host, p.user, logintest::scrambled(p.password), QString::number(p.port)};
+    cur_server = Tserver{p.host, p.user, logintest::scrambled(p.password), QString::number(p.port), p.requirePeer};
     qv::openPg(qv::kConnCatalogue, p);
     qv::Registry(names.registryKey()).writeString(kRegCatalog, QStringLiteral("账套甲"));
 
