@@ -22,11 +22,14 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <optional>
 
@@ -172,6 +175,7 @@ Tserver serverOf(const ConnParams &p, const QString &dataSource = QString())
     s.dlm = p.user;
     s.Password = scramble(p.password);
     s.dkh = QString::number(p.port);
+    s.serverUser = p.requirePeer;
     return s;
 }
 
@@ -186,7 +190,7 @@ StoredConnection readStoredConnection(const SystemNames &names)
     const std::pair<const QString *, QString *> values[] = {
         {&kRegDataSource, &s.dataSource}, {&kRegLogin, &s.dlm},          {&kRegPassword, &s.password},
         {&kRegPort, &s.dkh},              {&kRegMode, &s.dlfs},          {&kRegCatalog, &s.initialCatalog},
-        {&kRegShowing, &s.showing}};
+        {&kRegShowing, &s.showing},       {&kRegServerUser, &s.serverUser}};
     for (const auto &[name, target] : values) {
         if (!reg.valueExists(*name))
             continue;
@@ -205,6 +209,10 @@ void storeConnection(const Tserver &server, const QString &mode, const SystemNam
     reg.writeString(kRegPassword, server.Password);
     reg.writeString(kRegPort, server.dkh);
     reg.writeString(kRegMode, mode);
+    if (server.serverUser.isEmpty())
+        reg.deleteValue(kRegServerUser);
+    else
+        reg.writeString(kRegServerUser, server.serverUser);
 }
 
 void storeAccountSetChoice(const QString &ztmc, bool skipNextTime, const SystemNames &names)
@@ -278,11 +286,49 @@ QStringList serverSockets(const QStringList &folders)
             const QString file = folder + QLatin1Char('/') + name;
             struct stat st {};
             if (splitSocketFile(file, &dir, &port) && ::stat(QFile::encodeName(file).constData(), &st) == 0
-                && S_ISSOCK(st.st_mode))
+                && S_ISSOCK(st.st_mode) && acceptedServerUser(st.st_uid))
                 found << file;
         }
     }
     return found;
+}
+
+bool acceptedServerUser(uid_t uid)
+{
+    if (uid == 0 || uid == ::geteuid())
+        return true;
+    struct passwd pw {};
+    struct passwd *found = nullptr;
+    char buffer[4096];
+    return ::getpwnam_r("postgres", &pw, buffer, sizeof buffer, &found) == 0 && found && found->pw_uid == uid;
+}
+
+bool socketServerUid(const ConnParams &p, uid_t *uid)
+{
+    // the name libpq connects to: <folder>/.s.PGSQL.<port>, an abstract one
+    // when the folder starts with '@' (its first byte then a zero)
+    const QByteArray name = QFile::encodeName(p.host) + "/.s.PGSQL." + QByteArray::number(p.port);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (name.size() >= qsizetype(sizeof address.sun_path))
+        return false;
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    const bool abstract = name.startsWith('@');
+    if (abstract)
+        address.sun_path[0] = '\0';
+    const socklen_t length = socklen_t(offsetof(sockaddr_un, sun_path) + size_t(name.size()) + (abstract ? 0 : 1));
+    // non-blocking: a listener that never takes the connection cannot hold the window
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return false;
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    const bool ok = ::connect(fd, reinterpret_cast<const sockaddr *>(&address), length) == 0
+                    && ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && size == sizeof peer;
+    ::close(fd);
+    if (ok)
+        *uid = peer.uid;
+    return ok;
 }
 
 bool splitSocketFile(const QString &server, QString *folder, int *port)
@@ -430,6 +476,8 @@ ConnParams paramsFor(const Tserver &server, const QString &database)
     p.password = unscramble(server.Password);
     p.database = database;
     p.requireTls = passesTheNetwork(p.host);
+    if (!p.requireTls)
+        p.requirePeer = server.serverUser;
     return p;
 }
 
@@ -447,6 +495,9 @@ QString unsafeServerMessage(const QString &error)
     static const QStringList noBinding{QStringLiteral("channel binding required"),
                                        QStringLiteral("channel binding is required, but server"),
                                        QStringLiteral("需要通道绑定"), QStringLiteral("服务器的身份验证请求需要但不支持通道绑定")};
+    // requirepeer: another user serves the socket (one unknown to the system too)
+    static const QStringList otherPeer{QStringLiteral("requirepeer specifies"), QStringLiteral("local user with ID"),
+                                       QStringLiteral("期望对方用户指定值为"), QStringLiteral("的本地用户不存在")};
     auto says = [&error](const QStringList &words) {
         return std::any_of(words.cbegin(), words.cend(), [&error](const QString &w) { return error.contains(w); });
     };
@@ -454,10 +505,36 @@ QString unsafeServerMessage(const QString &error)
         return kMsgServerOffersNoTls;
     if (says(noBinding))
         return kMsgServerAsksPasswordInClear;
+    if (says(otherPeer))
+        return kMsgServerOfOtherUser;
     return {};
 }
 
 namespace {
+
+// A connection on a Unix socket with no server user yet (a socket picked or
+// typed now, or one stored before the user was kept) takes the user its
+// socket's server runs as, when that one is accepted (acceptedServerUser);
+// else the operator's refusal is returned and nothing is sent. When nothing
+// serves the socket the connection goes on to say so, requiring this
+// program's own user, so that a listener coming up meanwhile gets nothing.
+QString acceptSocketServer(ConnParams *p, QString *error)
+{
+    if (passesTheNetwork(p->host) || !p->requirePeer.isEmpty())
+        return {};
+    if (p->host.isEmpty())
+        p->host = QStringLiteral("/var/run/postgresql"); // where libpq looks without a host
+    uid_t uid = 0;
+    if (!socketServerUid(*p, &uid)) {
+        p->requirePeer = systemUserName(::geteuid());
+        return {};
+    }
+    p->requirePeer = acceptedServerUser(uid) ? systemUserName(uid) : QString();
+    if (!p->requirePeer.isEmpty())
+        return {};
+    *error = QStringLiteral("the socket of %1 port %2 is served by the system user %3").arg(p->host).arg(p->port).arg(uid);
+    return kMsgServerOfOtherUser;
+}
 
 // This computer serves its automatic database whichever server a connection
 // names (after a reboot another page may name it by address and port): the
@@ -535,14 +612,20 @@ MasterConnection connectMaster(const ServerChoice &choice, const Notify &notify,
         }
         try {
             openPg(kConnCatalogue, p);
-        } catch (const DbError &) {
+        } catch (const DbError &e) {
+            // its socket lies in a folder of its own: another user serving it is no reason to try again
+            if (const QString unsafe = unsafeServerMessage(e.detail); !unsafe.isEmpty()) {
+                qWarning("local database instance: %s", qPrintable(e.message));
+                return fail(unsafe);
+            }
             if (notify)
                 notify(kMsgLocalRetry);
             try {
                 openPg(kConnCatalogue, p);
-            } catch (const DbError &e) {
-                qWarning("local database instance: %s", qPrintable(e.message));
-                return fail(kMsgLocalRetryFailed);
+            } catch (const DbError &again) {
+                qWarning("local database instance: %s", qPrintable(again.message));
+                const QString unsafeNow = unsafeServerMessage(again.detail);
+                return fail(unsafeNow.isEmpty() ? kMsgLocalRetryFailed : unsafeNow);
             }
         }
     } else {
@@ -561,11 +644,18 @@ MasterConnection connectMaster(const ServerChoice &choice, const Notify &notify,
                 return fail(failure);
         }
         p.requireTls = passesTheNetwork(p.host);
+        if (!p.requireTls)
+            p.requirePeer = choice.serverUser;
+        QString why;
+        if (const QString refused = acceptSocketServer(&p, &why); !refused.isEmpty()) {
+            qWarning("connecting to %s:%d: %s", qPrintable(p.host), p.port, qPrintable(why));
+            return fail(refused);
+        }
         try {
             openPg(kConnCatalogue, p);
         } catch (const DbError &e) {
             qWarning("connecting to %s:%d: %s", qPrintable(p.host), p.port, qPrintable(e.message));
-            const QString unsafe = p.requireTls ? unsafeServerMessage(e.detail) : QString();
+            const QString unsafe = unsafeServerMessage(e.detail);
             return fail(unsafe.isEmpty() ? failure : unsafe);
         }
     }
@@ -605,6 +695,7 @@ StoredResult connectStored(const SystemNames &names)
     cur_server.dlm = r.stored.dlm;
     cur_server.Password = r.stored.password;
     cur_server.dkh = r.stored.dkh;
+    cur_server.serverUser = r.stored.serverUser;
     r.status = StoredResult::ConnectFailed;
     const bool automatic = r.stored.dlfs == kModeAutomatic;
     if (automatic || (r.stored.dlfs == kModeManualLocal && r.stored.dataSource == localInstanceSocket())) {
@@ -625,13 +716,31 @@ StoredResult connectStored(const SystemNames &names)
             cur_server.dkh = QString::number(p.port);
             cur_server.dlm = p.user; // an older program stored the server's own login
         }
+        cur_server.serverUser = p.requirePeer; // whatever was stored: the user the instance runs as
     }
+    ConnParams p;
+    bool userFirstSeen = false;
     try {
-        openPg(kConnCatalogue, paramsFor(cur_server, kMaintenanceDb));
+        p = paramsFor(cur_server, kMaintenanceDb); // a damaged stored password throws
+        // a socket connection stored before its server user was kept
+        userFirstSeen = !p.requireTls && p.requirePeer.isEmpty();
+        r.message = acceptSocketServer(&p, &r.error);
+        if (!r.message.isEmpty())
+            return r;
+        openPg(kConnCatalogue, p);
+    } catch (const DbError &e) {
+        closeConnection(kConnCatalogue);
+        r.error = QString::fromUtf8(e.what());
+        r.message = unsafeServerMessage(e.detail);
+        return r;
     } catch (const std::exception &e) {
         closeConnection(kConnCatalogue);
         r.error = QString::fromUtf8(e.what());
         return r;
+    }
+    if (userFirstSeen) {
+        cur_server.serverUser = p.requirePeer;
+        Registry(names.registryKey()).writeString(kRegServerUser, p.requirePeer);
     }
     r.status = StoredResult::Connected;
     return r;
@@ -641,6 +750,11 @@ Outcome openAccountSet(const Tserver &server, const QString &sjkmc, const QStrin
 {
     try {
         openPg(kConnAccountSet, paramsFor(server, sjkmc));
+    } catch (const DbError &e) {
+        qWarning("opening account set %s: %s", qPrintable(sjkmc), e.what());
+        closeConnection(kConnAccountSet);
+        const QString unsafe = unsafeServerMessage(e.detail);
+        return Outcome::failure(unsafe.isEmpty() ? kMsgAccountSetConnectFailed : unsafe);
     } catch (const std::exception &e) {
         qWarning("opening account set %s: %s", qPrintable(sjkmc), e.what());
         closeConnection(kConnAccountSet);

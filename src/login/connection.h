@@ -13,6 +13,8 @@
 
 #include <QString>
 
+#include <sys/types.h>
+
 namespace qv::login {
 
 /// Connection modes as stored in "Dlfs".
@@ -44,18 +46,21 @@ inline const QString kRegPort = QStringLiteral("Dkh");
 inline const QString kRegMode = QStringLiteral("Dlfs");
 inline const QString kRegCatalog = QStringLiteral("Initial Catalog");
 inline const QString kRegShowing = QStringLiteral("Showing");
+/// The system user the stored server of a Unix socket runs as (Tserver::serverUser).
+inline const QString kRegServerUser = QStringLiteral("ServerUser");
 
 /// The values of the stored connection; a missing value reads as empty and
 /// is listed as missing.
 struct StoredConnection {
     bool keyExists = false; ///< at least one value is stored
-    QString dataSource, dlm, password /*scrambled*/, dkh, dlfs, initialCatalog, showing;
+    QString dataSource, dlm, password /*scrambled*/, dkh, dlfs, initialCatalog, showing, serverUser;
     QStringList present;    ///< names of the values that exist
     bool has(const QString &valueName) const { return present.contains(valueName); }
 };
 StoredConnection readStoredConnection(const SystemNames &names = systemNames());
 /// Writes "Data Source", "dlm", "Password" (scrambled, as in the record),
-/// "Dkh" and "Dlfs". The store file is private to the user.
+/// "Dkh", "Dlfs" and the server's system user of a socket connection
+/// (kRegServerUser, removed for any other). The store file is private to the user.
 void storeConnection(const Tserver &server, const QString &mode, const SystemNames &names = systemNames());
 /// Writes "Initial Catalog" (the display name) and "Showing" ("N" when the
 /// account-set window is to be skipped next time, else "Y").
@@ -104,8 +109,18 @@ bool localInstanceListening();
 /// dial it still.
 QString sharingNote(bool withFile = false, int movedFrom = 0);
 /// The socket files of the PostgreSQL servers running on this computer found
-/// in `folders` (the standard socket folders when empty), in name order.
+/// in `folders` (the standard socket folders when empty), in name order: only
+/// those whose owner is an accepted server user (acceptedServerUser), as
+/// anyone may put a socket in a shared folder such as /tmp.
 QStringList serverSockets(const QStringList &folders = {});
+/// True for the system users whose server on a Unix socket is sent a login:
+/// root, the system's database user (postgres) and the user running the
+/// program; never another ordinary user of the computer.
+bool acceptedServerUser(uid_t uid);
+/// The system user of the process serving the Unix socket of `p` (p.host a
+/// folder, or an abstract name starting with '@', and p.port), asked of the
+/// kernel without a byte sent; false when nothing serves it.
+bool socketServerUid(const ConnParams &p, uid_t *uid);
 /// The server and port of a server named by its socket file
 /// ("/run/postgresql/.s.PGSQL.5433" → "/run/postgresql", 5433); false for
 /// any other name.
@@ -141,6 +156,9 @@ struct ServerChoice {
     QString login;
     QString password; ///< in clear
     QString port;     ///< mode 3 only; mode 2 uses kDefaultServerPort
+    /// The system user a server on a Unix socket must run as (the stored
+    /// one, with 上次设置); empty: the one serving it now, when accepted.
+    QString serverUser;
     /// 自动连接 is selected on the first page, whichever page connects: the
     /// instance made here is started (when down) before any connection.
     bool thisComputerIsServer = false;
@@ -171,17 +189,19 @@ MasterConnection connectMaster(const ServerChoice &choice, const Notify &notify,
 
 /// Connection parameters for a database of the server in `server`; a server
 /// reached over the network must encrypt and bind the password to it
-/// (passesTheNetwork), whichever page chose it.
+/// (passesTheNetwork), whichever page chose it; one on a Unix socket must run
+/// as server.serverUser (ConnParams::requirePeer).
 ConnParams paramsFor(const Tserver &server, const QString &database);
 /// True when a connection to `host` goes over TCP (a host name or address,
 /// the computer's own loopback too: any local program may hold a port), not
 /// a Unix socket (a path): such a connection requires TLS and SCRAM with
 /// channel binding (ConnParams::requireTls).
 bool passesTheNetwork(const QString &host);
-/// The operator's text for a connection that requireTls refused because of
-/// the server (it offers no TLS, or asks for the password in clear or
-/// without channel binding) — the password was not sent; empty for any
-/// other failure. `error`: DbError::detail.
+/// The operator's text for a connection refused because of the server
+/// before the password was sent: requireTls (it offers no TLS, or asks for
+/// the password in clear or without channel binding) or requirePeer (its
+/// socket is served by another system user); empty for any other failure.
+/// `error`: DbError::detail.
 QString unsafeServerMessage(const QString &error);
 
 /// Result of connectStored.
@@ -194,13 +214,19 @@ struct StoredResult {
     Status status = NoStoredConnection;
     StoredConnection stored; ///< the values read (Initial Catalog, Showing …)
     QString error;           ///< technical text when ConnectFailed
+    /// ConnectFailed because the server was refused before the password was
+    /// sent (unsafeServerMessage): the operator's text, said before the
+    /// connection window; else empty.
+    QString message;
     int movedFrom = 0;       ///< as MasterConnection::movedFrom
 };
 
 /// Start-up: reads the stored connection into cur_server and opens
 /// ADOConnection3 on that server's maintenance database; in the automatic mode
 /// it first starts the local instance when it is not running, and brings a
-/// running one up to date, on a worker with the progress window either way.
+/// running one up to date, on a worker with the progress window either way. A socket connection requires the stored server user; one stored before that was
+/// kept is accepted once from its socket's present server (acceptedServerUser),
+/// whose user is then stored with it.
 StoredResult connectStored(const SystemNames &names = systemNames());
 
 /// Opens ADOConnection1 on the account set `sjkmc` of the server in `server`
@@ -220,6 +246,9 @@ inline const QString kMsgServerOffersNoTls =
     QStringLiteral("连接失败,数据库服务器不提供加密连接,为了安全,登录名密码没有发送!");
 inline const QString kMsgServerAsksPasswordInClear =
     QStringLiteral("连接失败,数据库服务器要求不加密(或没有通道绑定)地验证登录名密码,为了安全,登录名密码没有发送!");
+inline const QString kMsgServerOfOtherUser =
+    QStringLiteral("连接失败,这个数据库服务器由本机的其它用户运行,不是认可的用户(root、postgres、当前用户或第一次连接时的用户),"
+                   "为了安全,登录名密码没有发送!");
 inline const QString kMsgAccountSetConnectFailed = QStringLiteral("数据库连接失败!");
 inline const QString kMsgAccountSetUpdateFailed = QStringLiteral("更新数据库时出现错误,");
 

@@ -359,8 +359,12 @@ void Tsp_server_frm::SpeedButton1Click()
             choice.server = ComboBox1->currentText();
             choice.login = Edit20->text();
             choice.password = Edit1->text();
-            if (CheckBox1->isChecked() && !unscramble(Edit1->text(), &choice.password))
-                failure = kMsgManualFailed;
+            if (CheckBox1->isChecked()) {
+                if (!unscramble(Edit1->text(), &choice.password))
+                    failure = kMsgManualFailed;
+                // the server the stored connection accepted, and no other
+                choice.serverUser = readStoredConnection().serverUser;
+            }
         }
     } else {
         for (QLineEdit *e : {Edit2, Edit3, Edit21})
@@ -399,10 +403,7 @@ void Tsp_server_frm::SpeedButton1Click()
         qv::showInfo(result.outcome.message, this);
         return;
     }
-    cur_server.DataSource = result.server.DataSource;
-    cur_server.dlm = result.server.dlm;
-    cur_server.Password = result.server.Password;
-    cur_server.dkh = result.server.dkh;
+    cur_server = result.server;
     storeConnection(result.server, choice.mode);
     qd = QStringLiteral("Y");
     showAccountSetWindow();

@@ -458,6 +458,9 @@ void choose_first_window()
         if (stored.movedFrom)
             qv::showInfo(sharingNote(true, stored.movedFrom));
         if (stored.status != StoredResult::Connected) {
+            // a server refused before the password went to it: the operator hears why
+            if (!stored.message.isEmpty())
+                qv::showInfo(stored.message);
             showConnectionWindow();
             return;
         }

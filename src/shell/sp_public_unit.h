@@ -39,6 +39,9 @@ struct Tserver {
     QString dlm;        ///< login name
     QString Password;   ///< scrambled with encrypt; readers use decrypt
     QString dkh;        ///< port
+    /// For a server on a Unix socket: the system user it runs as, accepted
+    /// when the connection was made (required of the socket's peer after)
+    QString serverUser;
     int efficient = 0;  ///< not used
 };
 

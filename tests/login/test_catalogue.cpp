@@ -205,7 +205,7 @@ TEST_F(Catalogue, OpeningAnAccountSetBringsItUpToDate)
         extra.write("create table newer_table (id int);");
     }
     const qv::ConnParams p = qvtest::server();
-    Tserver server{p.host, p.user, logintest::scrambled(p.password), QString::number(p.port)};
+    Tserver server{p.host, p.user, logintest::scrambled(p.password), QString::number(p.port), p.requirePeer};
     ASSERT_TRUE(openAccountSet(server, m_dbName, scripts).ok);
     EXPECT_TRUE(qv::appliedScripts(db()).contains(QStringLiteral("9999_newer.sql")));
     EXPECT_TRUE(qv::scalar(db(), QStringLiteral("select to_regclass('newer_table') is not null")).toBool());

@@ -5,6 +5,7 @@
 #include "fixture.h"
 
 #include "platform/core/paths.h"
+#include "platform/db/localcluster.h"
 #include "shell/help_window.h"
 #include "shell/sp_public_unit.h"
 
@@ -218,6 +219,33 @@ TEST_F(Windows, ServersAreFoundAndReachedByTheirSockets)
     EXPECT_EQ(stored(kRegPort), QString::number(test.port));
     EXPECT_EQ(paramsFor(cur_server, QStringLiteral("x")).host, test.host);
     EXPECT_EQ(paramsFor(cur_server, QStringLiteral("x")).port, test.port);
+
+    // the user its server runs as (the system's database user when the tests
+    // run as root) is accepted, stored with it and required from then on
+    const QString serverUser = qv::LocalCluster::serverSystemUser();
+    EXPECT_EQ(cur_server.serverUser, serverUser);
+    EXPECT_EQ(stored(kRegServerUser), serverUser);
+    EXPECT_EQ(paramsFor(cur_server, QStringLiteral("x")).requirePeer, serverUser);
+    // at the next start; a connection an older program stored takes the user then
+    for (const bool older : {false, true}) {
+        SCOPED_TRACE(older ? "stored by an older program" : "stored with its user");
+        qv::closeConnection(qv::kConnCatalogue);
+        if (older)
+            qv::Registry(names.registryKey()).deleteValue(kRegServerUser);
+        cur_server = Tserver{};
+        const StoredResult again = connectStored();
+        ASSERT_EQ(again.status, StoredResult::Connected) << again.error.toStdString();
+        EXPECT_EQ(again.message, QString());
+        EXPECT_EQ(cur_server.serverUser, serverUser);
+        EXPECT_EQ(stored(kRegServerUser), serverUser);
+    }
+    // a stored user the server does not run as: refused before anything is sent
+    qv::closeConnection(qv::kConnCatalogue);
+    qv::Registry(names.registryKey()).writeString(kRegServerUser, QStringLiteral("nobody"));
+    const StoredResult refused = connectStored();
+    EXPECT_EQ(refused.status, StoredResult::ConnectFailed);
+    EXPECT_EQ(refused.message, kMsgServerOfOtherUser) << refused.error.toStdString();
+    EXPECT_FALSE(qv::conn(qv::kConnCatalogue).isOpen());
 }
 
 // Before any login there is no main window: 帮助 still shows the page on
@@ -322,7 +350,7 @@ TEST_F(Windows, AccountSetWindowOpensTheChosenSetAndRemembersIt)
     catalogueAccountSet(master, {second, QStringLiteral("账套乙"), names.xtmc, names.xtbb, QStringLiteral("第二套")});
     catalogueAccountSet(master, {names.xtmc + QStringLiteral("_gone"), QStringLiteral("账套丙"), names.xtmc,
                                  names.xtbb, QString()});
-    cur_server = Tserver{p.host, p.user, logintest::scrambled(p.password), QString::number(p.port)};
+    cur_server = Tserver{p.host, p.user, logintest::scrambled(p.password), QString::number(p.port), p.requirePeer};
     qv::openPg(qv::kConnCatalogue, p);
     qv::Registry(names.registryKey()).writeString(kRegCatalog, QStringLiteral("账套甲"));
 

@@ -143,7 +143,7 @@ TEST_F(DemoRecords, TemplateAndUpdatedAccountSetsHaveNone)
     write(scripts + QStringLiteral("/9999_newer.sql"), "create table newer_table (id int);");
 
     const qv::ConnParams p = qvtest::server();
-    Tserver server{p.host, p.user, logintest::scrambled(p.password), QString::number(p.port)};
+    Tserver server{p.host, p.user, logintest::scrambled(p.password), QString::number(p.port), p.requirePeer};
     ASSERT_TRUE(openAccountSet(server, m_dbName, scripts).ok);
     EXPECT_TRUE(qv::appliedScripts(db()).contains(QStringLiteral("9999_newer.sql")));
     // building again on a database that has its schema adds no demo rows either

@@ -292,6 +292,11 @@ TEST_F(LocalInstance, FirstStartCreatesTheAccountSetAndTheNextStartReusesIt)
     EXPECT_EQ(stored(kRegLogin), QStringLiteral("sa"));
     EXPECT_EQ(stored(kRegPassword), QString());
     EXPECT_EQ(stored(kRegPort), QString::number(localInstancePort()));
+    // its socket's server must run as the user the instance runs as (postgres under root)
+    const QString serverUser = qv::LocalCluster::runningAsRoot() ? QStringLiteral("postgres")
+                                                                 : qv::systemUserName(::geteuid());
+    EXPECT_EQ(stored(kRegServerUser), serverUser);
+    EXPECT_EQ(cur_server.serverUser, serverUser);
 
     // the network login's password, made for this installation and kept for its owner alone
     const QString password = localInstancePassword();
@@ -323,6 +328,8 @@ TEST_F(LocalInstance, FirstStartCreatesTheAccountSetAndTheNextStartReusesIt)
     cur_server = Tserver{};
     const StoredResult again = connectStored();
     ASSERT_EQ(again.status, StoredResult::Connected) << again.error.toStdString();
+    EXPECT_EQ(cur_server.serverUser, serverUser);
+    EXPECT_EQ(paramsFor(cur_server, QStringLiteral("x")).requirePeer, serverUser);
     EXPECT_EQ(again.stored.initialCatalog, QStringLiteral("数据库(自动)"));
     const QString sjkmc = findAccountSet(qv::conn(qv::kConnCatalogue), names, again.stored.initialCatalog);
     ASSERT_EQ(sjkmc, names.firstAccountSetName());
@@ -850,11 +857,15 @@ TEST_F(LocalInstance, TheManualModeReachesTheInstanceByItsSocket)
     EXPECT_EQ(stored(kRegMode), kModeManualLocal);
     EXPECT_EQ(stored(kRegDataSource), localInstanceSocket());
     EXPECT_EQ(stored(kRegPort), QString::number(localInstancePort()));
+    EXPECT_EQ(stored(kRegServerUser), qv::LocalCluster::serverSystemUser());
     qv::closeConnection(qv::kConnCatalogue);
 
+    // whatever user was stored with it, the instance's own is required
+    qv::Registry(names.registryKey()).writeString(kRegServerUser, QStringLiteral("nobody"));
     stopLocalInstance();
     const StoredResult again = connectStored();
     EXPECT_EQ(again.status, StoredResult::Connected) << again.error.toStdString();
+    EXPECT_EQ(cur_server.serverUser, qv::LocalCluster::serverSystemUser());
     qv::exec(qv::conn(qv::kConnCatalogue), QStringLiteral("delete from wqx_sp_ztglb where yycx = :x"),
              {{"x", names.xtmc}});
 }

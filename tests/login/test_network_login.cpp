@@ -2,8 +2,10 @@
 // and SCRAM bound to it, so a listener on the port that offers no TLS, or
 // asks for the password in clear (or in any way without channel binding),
 // never receives it, whether the operator typed it on the network page or
-// the stored connection dials it at the next start.
+// the stored connection dials it at the next start (which then says why, as
+// the page does, before the connection window).
 #include "fixture.h"
+#include "login/sp_userenter.h"
 #include "support/fake_servers.h"
 
 #include <QLineEdit>
@@ -70,6 +72,17 @@ TEST_F(UnsafeServer, IsRefusedWithItsReasonAndNeverGetsThePassword)
         const StoredResult again = connectStored();
         EXPECT_EQ(again.status, StoredResult::ConnectFailed);
         EXPECT_EQ(unsafeServerMessage(again.error).isEmpty(), false) << again.error.toStdString();
+        EXPECT_EQ(again.message, c.message);
+        qv::closeConnection(qv::kConnCatalogue);
+        // a plain start of the program says why, then shows the connection window
+        rec().clear();
+        choose_first_window();
+        qvtest::pump();
+        EXPECT_EQ(rec().texts(), QStringList{c.message});
+        ASSERT_NE(sp_server_frm, nullptr);
+        EXPECT_TRUE(sp_server_frm->isVisible());
+        EXPECT_EQ(guard.loginShown, 0);
+        delete sp_server_frm;
         QFile::remove(qv::Registry::fileName());
 
         // what the listener heard: every attempt asked for TLS first, and no password came

@@ -381,6 +381,9 @@ QSqlDatabase openPg(const QString &name, const ConnParams &p)
     // fixed words of the driver's options, no typed text among them
     if (p.requireTls)
         db.setConnectOptions(db.connectOptions() + QStringLiteral(" sslmode=require channel_binding=require"));
+    if (!p.requirePeer.isEmpty())
+        db.setConnectOptions(db.connectOptions()
+                             + QStringLiteral(" requirepeer='%1'").arg(escaped(p.requirePeer, u"'\\")));
     if (!db.open()) {
         DbError e = makeError(db.lastError(), QStringLiteral("connect"));
         e.detail = db.lastError().databaseText();

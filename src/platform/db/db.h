@@ -37,6 +37,9 @@ struct ConnParams {
     /// nobody in between) can ask for the password in clear. For network
     /// connections; a Unix socket carries no TLS.
     bool requireTls = false;
+    /// For a Unix socket: the system user the server must run as (libpq's
+    /// requirepeer, checked before a byte is sent); empty: not checked.
+    QString requirePeer;
     /// Server settings ("name=value") the session starts with. They travel in
     /// the connection's options, so they beat what the database or the login
     /// has set for itself.

@@ -98,6 +98,18 @@ OwnedFolder dataFolder(const QString &dir) { return instanceFolder(dir).folder(Q
 
 } // namespace
 
+QString systemUserName(uid_t uid)
+{
+    struct passwd pw {};
+    struct passwd *found = nullptr;
+    std::vector<char> buffer(16384);
+    if (::getpwuid_r(uid, &pw, buffer.data(), buffer.size(), &found) != 0 || !found)
+        return {};
+    return QString::fromLocal8Bit(found->pw_name);
+}
+
+QString LocalCluster::serverSystemUser() { return systemUserName(serverUid()); }
+
 bool LocalCluster::isInitialised() const { return dataFolder(m_dir).hasFile(QStringLiteral("PG_VERSION")); }
 
 bool LocalCluster::run(const QString &program, const QStringList &args, int timeoutMs, QString *output) const
@@ -877,6 +889,7 @@ ConnParams LocalCluster::params(const QString &database) const
     p.port = m_port;
     p.user = superuser();
     p.database = database;
+    p.requirePeer = serverSystemUser();
     return p;
 }
 

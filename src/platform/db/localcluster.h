@@ -5,7 +5,12 @@
 
 #include <functional>
 
+#include <sys/types.h>
+
 namespace qv {
+
+/// The name of a system user, or empty when the user is unknown.
+QString systemUserName(uid_t uid);
 
 /// A private PostgreSQL instance in a folder of its own: initdb on first use,
 /// the server started on a Unix socket inside the folder (trusted: the folder
@@ -111,6 +116,9 @@ public:
     static QString binDir();
     /// True when this process runs as root (the cluster then runs as postgres).
     static bool runningAsRoot();
+    /// The system user the server runs as (postgres when this process is
+    /// root, else this process's own): params() require it of the socket's peer.
+    static QString serverSystemUser();
 
 private:
     bool run(const QString &program, const QStringList &args, int timeoutMs, QString *output = nullptr) const;
