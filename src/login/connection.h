@@ -224,9 +224,10 @@ struct StoredResult {
 /// Start-up: reads the stored connection into cur_server and opens
 /// ADOConnection3 on that server's maintenance database; in the automatic mode
 /// it first starts the local instance when it is not running, and brings a
-/// running one up to date, on a worker with the progress window either way. A socket connection requires the stored server user; one stored before that was
-/// kept is accepted once from its socket's present server (acceptedServerUser),
-/// whose user is then stored with it.
+/// running one up to date, on a worker with the progress window either way.
+/// A socket connection requires the stored server user; one stored before
+/// that was kept is accepted once from its socket's present server
+/// (acceptedServerUser), whose user is then stored with it.
 StoredResult connectStored(const SystemNames &names = systemNames());
 
 /// Opens ADOConnection1 on the account set `sjkmc` of the server in `server`
