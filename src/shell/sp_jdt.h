@@ -55,7 +55,7 @@ public:
 
 private:
     QList<QPointer<QWidget>> m_disabled;
-    QList<QPointer<QWidget>> m_focus; ///< the focus each disabled window had
+    QList<QPointer<QWidget>> m_focus; ///< the focus of each window as the run began
 };
 
 /// Names the step a background run is on; callable from any thread.

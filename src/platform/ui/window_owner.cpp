@@ -155,6 +155,4 @@ void keepFromMinimisedLikeItsOwner(QWidget *window)
         new MinimiseUndo(window, true);
 }
 
-bool keptFromMinimised(const QWidget *window) { return MinimiseUndo::keeps(window); }
-
 } // namespace qv

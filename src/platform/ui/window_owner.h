@@ -51,8 +51,4 @@ void keepFromMinimised(QWidget *window);
 /// minimises it.
 void keepFromMinimisedLikeItsOwner(QWidget *window);
 
-/// Whether `window`, minimised, is shown again (keepFromMinimised, or
-/// keepFromMinimisedLikeItsOwner above such a window).
-bool keptFromMinimised(const QWidget *window);
-
 } // namespace qv
