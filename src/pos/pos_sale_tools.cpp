@@ -50,6 +50,7 @@ ReportJob saleWindowReceiptJob(Tsp_posxs_frm &sale, ReceiptKind kind)
     job.key = receiptKey(kind);
     job.caption = receiptDesignCaption(kind);
     job.window = &sale;
+    job.takesScans = true;
     job.lines = gridReportBinding(sale.DBGridEh1, sale.ClientDataSet1);
     // Read when the job runs: the designer's preview shows the sale as it is then.
     QPointer<Tsp_posxs_frm> window(&sale);

@@ -824,8 +824,10 @@ void Tsp_posxs_frm::Timer1Timer()
 
 void Tsp_posxs_frm::reject()
 {
+    // 否 preselected: a code scanned while the question shows ends with the
+    // scanner's Enter, which must keep the sale
     if (m_opened && !m_closing && ClientDataSet1.recordCount() > 0
-        && !qv::askYesNo(QStringLiteral("真的要退出POS销售吗?"), this))
+        && !qv::askYesNo(QStringLiteral("真的要退出POS销售吗?"), false, this))
         return;
     m_closing = true;
     Timer1->stop();
@@ -1104,7 +1106,7 @@ void Tsp_posxs_frm::SpeedButtonshClick()
 
 void Tsp_posxs_frm::SpeedButtonsdClick()
 {
-    if (qv::askYesNo(QStringLiteral("要删除这次的单据吗?"), this))
+    if (qv::askYesNo(QStringLiteral("要删除这次的单据吗?"), false, this))
         clearall();
 }
 

@@ -11,6 +11,11 @@
 // active window. Every dialog opened from it runs under a HotKeyPause, which
 // takes the keys away while the dialog is open and gives them back after.
 //
+// A scanner types at the counter whatever window shows: a code ends with its
+// Enter. So every question here that drops or closes something (退出 with
+// lines, 删单, deleting a held sale, restoring a designed receipt)
+// preselects 否, and the Enter of a code scanned while it shows keeps it.
+//
 // Buttons whose dialogs live elsewhere (payment, holds, recharge, activities,
 // line edits, the member card, the whole-order discount) are bound by name to
 // the actions registered with registerSaleAction / registerPaymentStart; a

@@ -255,7 +255,7 @@ void Tsp_posxs_gdselect_frm::deleteCurrent()
         qv::showInfo(qv::pos::kMsgHeldNothingToDelete, this);
         return;
     }
-    if (!qv::askYesNo(qv::pos::kMsgHeldAskDelete, this))
+    if (!qv::askYesNo(qv::pos::kMsgHeldAskDelete, false, this))
         return;
     try {
         qv::pos::deleteHeldSale(qv::conn(qv::kConnLocalPos), ADOQuery1.str(QStringLiteral("djbh")));

@@ -3,6 +3,7 @@
 #include "platform/core/messages.h"
 #include "platform/core/paths.h"
 #include "platform/ui/tool_button.h"
+#include "platform/ui/window_owner.h"
 #include "shell/query_helpers.h"
 #include "shell/sp_main.h"
 
@@ -180,7 +181,9 @@ QWidget *helpOwner()
 // ---------------------------------------------------------------------------
 // The window
 
-HelpWindow::HelpWindow(QWidget *parent) : QWidget(parent, Qt::Window)
+HelpWindow::HelpWindow(QWidget *parent)
+    : QWidget(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
+                          | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("HelpWindow"));
     setWindowTitle(kCaption);
@@ -371,6 +374,9 @@ HelpWindow *showPageFor(const QUrl &page, const QString &topic)
         help_window->setParent(owner, help_window->windowFlags());
         help_window->setGeometry(where);
     }
+    // not minimised above a window that is never minimised (a modal dialog,
+    // the counter's sale window): it would vanish there
+    qv::keepFromMinimisedLikeItsOwner(help_window);
     help_window->setTopic(topic);
     help_window->showPage(page);
     help_window->show();

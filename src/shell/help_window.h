@@ -16,6 +16,9 @@
 //
 // Opened while a modal dialog runs, the window becomes that dialog's child,
 // so the dialog's modality does not block it; otherwise the main window owns it.
+// It is a dialog of its owner for the window system, so it stands above it
+// (above the counter's full-screen sale window too), and above a window that
+// is never minimised it is not minimised either.
 //
 // F1 opens the help of the window it is pressed in (an MDI child or a
 // dialog): the topic the window's frame declared (setWindowTopic), else what

@@ -1,5 +1,6 @@
 #include "shell/sp_jdt.h"
 #include "platform/ui/bare_dialog.h"
+#include "platform/ui/window_owner.h"
 #include "platform/ui/window_placement.h"
 #include "shell/main_window_host.h"
 
@@ -55,6 +56,11 @@ Tsp_jdt_frm::Tsp_jdt_frm(QWidget *parent)
     // opens in the middle of the main window, not of the screen
     if (qv::MainWindowHost *host = qv::mainWindowHost())
         qv::centreOnOwner(this, host->hostWidget());
+    // made without a parent (the run disables the other windows, a child
+    // too), it still belongs to the window it was opened from: above it, the
+    // counter's full-screen sale window included, and never left minimised
+    qv::belongToWindowInFront(this);
+    qv::keepFromMinimised(this);
 }
 
 void Tsp_jdt_frm::SpeedButton2Click() { temp_stop = QStringLiteral("Y"); }
@@ -82,6 +88,11 @@ ProgressRun::ProgressRun(int maximum)
     sp_jdt_frm->ProgressBar1->setRange(0, qMax(1, maximum));
     sp_jdt_frm->ProgressBar1->setValue(0);
     const QList<QWidget *> tops = QApplication::topLevelWidgets();
+    // disabling takes the focus out of a window, and out of the windows it
+    // holds (the sale window on the main window): it goes back after
+    for (QWidget *w : tops)
+        if (w != sp_jdt_frm && w->focusWidget())
+            m_focus.append(w->focusWidget());
     for (QWidget *w : tops) {
         if (w == sp_jdt_frm || !w->isEnabled() || w->isAncestorOf(sp_jdt_frm))
             continue;
@@ -100,6 +111,10 @@ ProgressRun::~ProgressRun()
     for (const QPointer<QWidget> &w : std::as_const(m_disabled))
         if (w)
             w->setEnabled(true);
+    // the cursor where it stood (the counter's entry box, for the next scan)
+    for (const QPointer<QWidget> &f : std::as_const(m_focus))
+        if (f && f->isEnabled())
+            f->setFocus(Qt::OtherFocusReason);
     if (sp_jdt_frm) {
         sp_jdt_frm->hide();
         delete sp_jdt_frm;

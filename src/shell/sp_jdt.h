@@ -41,7 +41,8 @@ namespace qv {
 /// bar's maximum, disables every other window, shows it without modality;
 /// step() after each item processes pending events, advances the bar and
 /// answers false once the operator pressed "中断&Q"; the destructor
-/// re-enables the windows and frees the dialog.
+/// re-enables the windows, puts their focus back where it was and frees the
+/// dialog.
 class ProgressRun {
 public:
     explicit ProgressRun(int maximum);
@@ -54,6 +55,7 @@ public:
 
 private:
     QList<QPointer<QWidget>> m_disabled;
+    QList<QPointer<QWidget>> m_focus; ///< the focus of each window as the run began
 };
 
 /// Names the step a background run is on; callable from any thread.

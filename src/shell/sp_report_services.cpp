@@ -324,7 +324,8 @@ void ReportHost::design(const ReportJob &job)
 
 void ReportHost::restoreInitial(const ReportJob &job)
 {
-    if (!askYesNo(QStringLiteral("将会恢复到第一次使用系统时的报表,您设计的报表将会删除掉,真的要恢复吗?"), job.window))
+    if (!askYesNo(QStringLiteral("将会恢复到第一次使用系统时的报表,您设计的报表将会删除掉,真的要恢复吗?"), !job.takesScans,
+                  job.window))
         return;
     if (restore_report(job.key))
         showInfo(QStringLiteral("恢复初始报表成功!"), job.window);

@@ -50,6 +50,9 @@ struct ReportJob {
     QString key;             ///< the report key: the window's name, suffixed for a second template
     QString caption;         ///< the window's caption (the template's name when saved)
     QWidget *window = nullptr;
+    /// A scanner types at the window (the counter): the restore question
+    /// preselects 否, so a code's Enter keeps the designed template.
+    bool takesScans = false;
     std::function<void()> refresh;          ///< reloads the window's data before printing
     std::optional<ReportBinding> lines;     ///< "明细"
     std::optional<ReportBinding> header;    ///< "主"

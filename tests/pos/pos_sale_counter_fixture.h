@@ -16,13 +16,15 @@
 class SaleCounterTest : public PosIdentityTest {
 protected:
     /// The sale window, on `parent` (the main window, as the program opens
-    /// it) or on its own.
-    std::unique_ptr<Tsp_posxs_frm> openSale(QWidget *parent = nullptr)
+    /// it) or on its own; shown, or left for the test to show.
+    std::unique_ptr<Tsp_posxs_frm> openSale(QWidget *parent = nullptr, bool shown = true)
     {
         if (!m_counterReady)
             readyCounter();
         auto w = std::make_unique<Tsp_posxs_frm>(parent);
         EXPECT_TRUE(w->isOpened()) << rec().texts().join('|').toStdString();
+        if (!shown)
+            return w;
         w->show();
         qvtest::pump();
         EXPECT_EQ(w->hotKeyCount(), 1);

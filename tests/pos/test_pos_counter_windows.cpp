@@ -4,9 +4,12 @@
 // their owners; under X with a window manager, QT_QPA_PLATFORM=xcb, also in
 // its stacking order); the sale's dialogs carry the close box only and none
 // stays minimised; after a function, by a click or after its dialog, the
-// next scan goes into the sale.
+// next scan goes into the sale. The help and the progress windows opened
+// over the sale stand above it the same way, and a question that drops or
+// closes something keeps it on the Enter of a code scanned into it.
 #include "pos_sale_counter_fixture.h"
 
+#include "platform/grid/datagrid.h"
 #include "platform/report/report_designer.h"
 #include "platform/report/report_preview.h"
 #include "platform/ui/bare_dialog.h"
@@ -14,6 +17,7 @@
 #include "platform/ui/window_owner.h"
 #include "platform/ui/window_placement.h"
 #include "pos/pos_activity_choosers.h"
+#include "pos/pos_held.h"
 #include "pos/sp_posjbadd.h"
 #include "pos/sp_posxs_bb.h"
 #include "pos/sp_posxs_czydl.h"
@@ -22,13 +26,18 @@
 #include "pos/sp_posxs_sk.h"
 #include "pos/sp_posxs_spcx.h"
 #include "shell/cur_sz.h"
+#include "shell/help_window.h"
+#include "shell/sp_jdt.h"
+#include "shell/sp_main.h"
 #include "shell/sp_public_unit.h"
 #include "shell/sp_report_services.h"
 
 #include <QAction>
+#include <QScopeGuard>
 #include <QApplication>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
@@ -37,6 +46,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace {
 
@@ -126,6 +137,15 @@ testing::AssertionResult staysOnScreenWhenMinimised(QWidget *w)
     return testing::AssertionSuccess();
 }
 
+/// The entry of the sale window's 打印 ▾ by its name ("N60").
+QAction *printEntry(Tsp_posxs_frm &w, const char *name)
+{
+    for (QAction *a : w.printMenu->actions())
+        if (a->objectName() == QLatin1String(name))
+            return a;
+    return w.printMenu->findChild<QAction *>(QString::fromLatin1(name));
+}
+
 /// What keeps a dialog over the sale window from being only closed: a
 /// title bar of the window manager's (with its minimise), or no close box.
 QStringList closeOnlyFaults(QWidget *d)
@@ -183,6 +203,44 @@ protected:
         return w;
     }
 
+    /// Runs `body` while the sale window runs as the program shows it: modal,
+    /// through the program's modal loop and message boxes (which keep it from
+    /// staying minimised), full screen under a window manager. The window is
+    /// closed after, its sale dropped.
+    void atTheCounter(const std::function<void(Tsp_posxs_frm &)> &body)
+    {
+        std::unique_ptr<Tsp_posxs_frm> w = openSale(&mainWindow, false);
+        auto recorder = qv::installMessageService(qv::messageBoxService());
+        const auto restore = qScopeGuard([&] { qv::installMessageService(std::move(recorder)); });
+        bool ran = false;
+        QTimer::singleShot(0, w.get(), [&] {
+            if (underX()) {
+                (void)QTest::qWaitForWindowExposed(w.get(), 2000);
+                (void)QTest::qWaitForWindowActive(w.get(), 2000);
+                (void)QTest::qWaitFor([&w] { return bool(w->windowState() & Qt::WindowFullScreen); }, 2000);
+            }
+            qvtest::pump();
+            body(*w); // a failed assertion ends only the body: the window still closes
+            ran = true;
+            if (w->isVisible()) {
+                w->clearall();
+                w->close();
+            }
+        });
+        qv::showModal(w.get());
+        EXPECT_TRUE(ran);
+    }
+
+    /// The sale window in front again once the window above it closed, as
+    /// the window manager makes it.
+    static void backAtTheSale(Tsp_posxs_frm &w)
+    {
+        qvtest::pump();
+        if (underX())
+            (void)QTest::qWaitForWindowActive(&w, 2000);
+        qvtest::pump();
+    }
+
     /// A code scanned into wherever the cursor of the sale window stands.
     static void scan(Tsp_posxs_frm &w, const char *code)
     {
@@ -217,11 +275,7 @@ TEST_F(CounterWindowsTest, PrintAndDesignItemsOpenAboveTheSaleWindow)
     std::unique_ptr<Tsp_posxs_frm> w = counter();
     for (const auto &item : items) {
         SCOPED_TRACE(item.action);
-        QAction *entry = w->printMenu->findChild<QAction *>(QString::fromLatin1(item.action));
-        if (!entry)
-            for (QAction *a : w->printMenu->actions())
-                if (a->objectName() == QLatin1String(item.action))
-                    entry = a;
+        QAction *entry = printEntry(*w, item.action);
         ASSERT_NE(entry, nullptr);
         QStringList opened;
         rec().onModal = [&](QDialog *d) {
@@ -413,4 +467,204 @@ TEST_F(CounterWindowsTest, AClickedFunctionLeavesTheCursorInTheEntryBox)
     }
 }
 
+// Every question at the counter that drops the sale, a held sale or a
+// designed receipt, or closes the sale window, preselects 否: the Enter
+// that ends a code scanned while it shows keeps what it asks about.
+TEST_F(CounterWindowsTest, QuestionsThatDropOrCloseSomethingPreselectNo)
+{
+    qv::pos::registerHeldSales();
+    qv::pos::heldSalesCheck() = {}; // this test's local database gets its held-line table
+    const auto forget = qScopeGuard([] { qv::pos::heldSalesCheck() = {}; });
+    std::unique_ptr<Tsp_posxs_frm> w = counter();
+    const QString restore = QStringLiteral("将会恢复到第一次使用系统时的报表,您设计的报表将会删除掉,真的要恢复吗?");
+    // 挂单, then 取单 and Delete on the held sale in the held-sales dialog
+    const auto deleteHeld = [&] {
+        rec().answers = {true};
+        w->runFunction(QStringLiteral("挂单"));
+        ASSERT_EQ(w->ClientDataSet1.recordCount(), 0) << rec().texts().join('|').toStdString();
+        rec().clear();
+        rec().onModal = [](QDialog *d) {
+            auto *held = qobject_cast<Tsp_posxs_gdselect_frm *>(d);
+            EXPECT_NE(held, nullptr);
+            if (held) {
+                held->show();
+                qvtest::pump();
+                QTest::keyClick(held->DBGridEh1, Qt::Key_Delete);
+                held->hide();
+            }
+            return int(QDialog::Rejected);
+        };
+        w->runFunction(QStringLiteral("取单"));
+        rec().onModal = nullptr;
+    };
+    const struct {
+        const char *name;
+        QString question;
+        std::function<void()> ask;
+    } questions[] = {
+        {"Esc in the barcode box", QStringLiteral("真的要退出POS销售吗?"),
+         [&] { QTest::keyClick(w->Edit202, Qt::Key_Escape); }},
+        {"退出", QStringLiteral("真的要退出POS销售吗?"), [&] { w->SpeedButton2->click(); }},
+        {"删单", QStringLiteral("要删除这次的单据吗?"), [&] { w->runFunction(QStringLiteral("删单")); }},
+        {"a held sale deleted", qv::pos::kMsgHeldAskDelete, deleteHeld},
+        {"POS销售设计(恢复初始报表)", restore, [&] { printEntry(*w, "N611")->trigger(); }},
+        {"会员充值设计(恢复初始报表)", restore, [&] { printEntry(*w, "N711")->trigger(); }},
+    };
+    for (const auto &q : questions) {
+        SCOPED_TRACE(q.name);
+        w->clearall();
+        w->Edit202->setText(QStringLiteral("690001"));
+        w->enterCode(true);
+        ASSERT_EQ(w->ClientDataSet1.recordCount(), 1) << rec().texts().join('|').toStdString();
+        rec().clear();
+        rec().defaultAnswer = false; // the answer Enter gives, below
+        q.ask();
+        qvtest::pump();
+        const auto asked = std::find_if(rec().messages.cbegin(), rec().messages.cend(),
+                                        [&](const qv::Message &m) { return m.text == q.question; });
+        ASSERT_NE(asked, rec().messages.cend()) << rec().texts().join('|').toStdString();
+        EXPECT_EQ(asked->kind, qv::Message::Question);
+        EXPECT_FALSE(asked->defaultYes);
+        EXPECT_TRUE(w->isVisible());
+    }
+    rec().defaultAnswer = true;
+}
+
+// Esc in the barcode box asks whether to leave; the next code the scanner
+// types, with its Enter, answers that question: the window stays open with
+// its lines. 是 clicked still closes it.
+TEST_F(CounterWindowsTest, AScanIntoTheClosingQuestionKeepsTheSale)
+{
+    atTheCounter([&](Tsp_posxs_frm &w) {
+        scan(w, "690001");
+        scan(w, "690002");
+        ASSERT_EQ(w.ClientDataSet1.recordCount(), 2) << rec().texts().join('|').toStdString();
+        // what the operator does with the question: a scanned code, or 是
+        const struct {
+            const char *name;
+            std::function<void(QMessageBox *)> answer;
+            bool open;
+        } answers[] = {
+            {"a code and the scanner's Enter",
+             [](QMessageBox *box) {
+                 QWidget *into = box->focusWidget() ? box->focusWidget() : box;
+                 QTest::keyClicks(into, QStringLiteral("690002"));
+                 QTest::keyClick(into, Qt::Key_Return);
+             },
+             true},
+            {"是 clicked", [](QMessageBox *box) { QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton); },
+             false},
+        };
+        for (const auto &a : answers) {
+            SCOPED_TRACE(a.name);
+            QString asked;
+            QTimer::singleShot(0, [&] {
+                auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                if (!box)
+                    return;
+                asked = box->text();
+                showNow(box);
+                a.answer(box);
+            });
+            QTest::keyClick(w.Edit202, Qt::Key_Escape);
+            qvtest::pump();
+            EXPECT_EQ(asked, QStringLiteral("真的要退出POS销售吗?"));
+            EXPECT_EQ(w.isVisible(), a.open);
+            EXPECT_EQ(w.ClientDataSet1.recordCount(), 2);
+            if (!w.isVisible())
+                break;
+            backAtTheSale(w);
+        }
+    });
+}
+
+// 帮助&H of the sale window: the help window belongs to the sale window and
+// stands above it, also after a click on the sale window; minimised, it is
+// shown again; closed, the scanner's next code is a line of the sale.
+TEST_F(CounterWindowsTest, TheHelpStandsAboveTheSaleWindow)
+{
+    // the help button asks the program's main window, as it does in the program
+    const auto end = Tsp_main_frm::endApplication;
+    Tsp_main_frm::endApplication = [] {};
+    auto main = std::make_unique<Tsp_main_frm>();
+    sp_main_frm = main.get();
+    const auto restore = qScopeGuard([&] {
+        delete help_window;
+        sp_main_frm = nullptr;
+        main.reset();
+        Tsp_main_frm::endApplication = end;
+    });
+    atTheCounter([&](Tsp_posxs_frm &w) {
+        QTest::mouseClick(w.SpeedButton_help, Qt::LeftButton);
+        QPointer<HelpWindow> help = help_window;
+        ASSERT_NE(help, nullptr) << rec().texts().join('|').toStdString();
+        EXPECT_EQ(help->windowTitle(), QStringLiteral("帮助 - 销售"));
+        showNow(help);
+        EXPECT_TRUE(standsAbove(help, &w));
+        EXPECT_TRUE(staysOnScreenWhenMinimised(help));
+        ASSERT_TRUE(help);
+        // the operator goes back to the sale: the help stays above it
+        w.activateWindow();
+        if (underX())
+            (void)QTest::qWaitForWindowActive(&w, 2000);
+        qvtest::pump();
+        EXPECT_TRUE(standsAbove(help, &w));
+        help->close();
+        backAtTheSale(w);
+        const int before = w.ClientDataSet1.recordCount();
+        scan(w, "690001");
+        EXPECT_EQ(w.ClientDataSet1.recordCount(), before + 1) << rec().texts().join('|').toStdString();
+    });
+}
+
+// The progress windows of a loop (ProgressRun) and of a background run
+// (runWithProgress), opened while the sale window is in front: each belongs
+// to it and stands above it, and one minimised is shown again; once it is
+// gone, the scanner's next code is a line of the sale.
+TEST_F(CounterWindowsTest, ProgressWindowsStandAboveTheSaleWindow)
+{
+    const auto progressShown = [] {
+        for (QWidget *t : QApplication::topLevelWidgets())
+            if (qobject_cast<Tsp_jdt_frm *>(t) && t->isVisible())
+                return t;
+        return static_cast<QWidget *>(nullptr);
+    };
+    const struct {
+        const char *name;
+        std::function<void(const std::function<void()> &)> run; ///< calls its argument while the window shows
+    } runs[] = {
+        {"a loop",
+         [](const std::function<void()> &whileShown) {
+             qv::ProgressRun run(2);
+             whileShown();
+             EXPECT_TRUE(run.step());
+         }},
+        {"a background run",
+         [](const std::function<void()> &whileShown) {
+             qv::runWithProgress(QStringLiteral("进度"), QStringLiteral("第一步"),
+                                 [&](const qv::ProgressStep &) { qv::runOnInterfaceThread(whileShown); });
+         }},
+    };
+    atTheCounter([&](Tsp_posxs_frm &w) {
+        for (const auto &r : runs) {
+            SCOPED_TRACE(r.name);
+            bool seen = false;
+            r.run([&] {
+                QWidget *progress = progressShown();
+                ASSERT_NE(progress, nullptr);
+                seen = true;
+                showNow(progress);
+                EXPECT_TRUE(standsAbove(progress, &w));
+                EXPECT_TRUE(staysOnScreenWhenMinimised(progress));
+            });
+            EXPECT_TRUE(seen);
+            backAtTheSale(w);
+            const int before = w.ClientDataSet1.recordCount();
+            scan(w, "690001");
+            EXPECT_EQ(w.ClientDataSet1.recordCount(), before + 1) << rec().texts().join('|').toStdString();
+        }
+    });
+}
+
 } // namespace
+

@@ -11,23 +11,50 @@ namespace qv {
 
 namespace {
 
-/// Shows its window again when a window manager minimises it.
+/// Shows its window again when a window manager minimises it: always, or
+/// only while the window's owner is kept from staying minimised.
 class MinimiseUndo : public QObject {
 public:
-    explicit MinimiseUndo(QWidget *window) : QObject(window)
+    MinimiseUndo(QWidget *window, bool likeOwner) : QObject(window), m_likeOwner(likeOwner)
     {
         setObjectName(QLatin1String(kName));
         window->installEventFilter(this);
     }
     static constexpr const char *kName = "qv_minimise_undo";
 
+    static MinimiseUndo *of(const QWidget *window)
+    {
+        // by name: the class has no meta-object of its own to find it by
+        return window ? static_cast<MinimiseUndo *>(
+                            window->findChild<QObject *>(QLatin1String(kName), Qt::FindDirectChildrenOnly))
+                      : nullptr;
+    }
+    void alwaysUndo() { m_likeOwner = false; }
+    /// Whether `window` is shown again when minimised, as it stands now.
+    static bool keeps(const QWidget *window)
+    {
+        int steps = 0; // a chain of owners is short; a loop would be a fault of the window system's
+        for (const QWidget *w = window; w && steps < 64; w = ownerOf(w), ++steps) {
+            const MinimiseUndo *undo = of(w);
+            if (!undo)
+                return false;
+            if (!undo->m_likeOwner)
+                return true;
+        }
+        return false;
+    }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::WindowStateChange && watched == parent())
+        if (event->type() == QEvent::WindowStateChange && watched == parent()
+            && keeps(static_cast<QWidget *>(watched)))
             showAgainWhenMinimised(static_cast<QWidget *>(watched));
         return false;
     }
+
+private:
+    bool m_likeOwner;
 };
 
 /// The top-level widget whose native window is `handle`.
@@ -116,9 +143,16 @@ void showAgainWhenMinimised(QWidget *window)
 
 void keepFromMinimised(QWidget *window)
 {
-    // by name: the class has no meta-object of its own to find it by
-    if (window && !window->findChild<QObject *>(QLatin1String(MinimiseUndo::kName), Qt::FindDirectChildrenOnly))
-        new MinimiseUndo(window);
+    if (MinimiseUndo *undo = MinimiseUndo::of(window))
+        undo->alwaysUndo();
+    else if (window)
+        new MinimiseUndo(window, false);
+}
+
+void keepFromMinimisedLikeItsOwner(QWidget *window)
+{
+    if (window && !MinimiseUndo::of(window))
+        new MinimiseUndo(window, true);
 }
 
 } // namespace qv

@@ -43,4 +43,12 @@ void showAgainWhenMinimised(QWidget *window);
 /// window menu) sees it shown again.
 void keepFromMinimised(QWidget *window);
 
+/// Keeps top-level `window`, shown without modality above its owner (the
+/// help window), from staying minimised while its owner is kept so: over a
+/// modal window, the counter's sale window included, nothing stays
+/// minimised. Above a window that may be minimised (the main window) it
+/// goes with it. Its owner is the one it has when the window manager
+/// minimises it.
+void keepFromMinimisedLikeItsOwner(QWidget *window);
+
 } // namespace qv
