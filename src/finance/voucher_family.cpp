@@ -108,7 +108,7 @@ QList<HeaderField> voucherHeader(const VoucherSide &side)
     order.button = QStringLiteral("SpeedButton76");
     if (side.chooseOrder)
         order.pickIn = [choose = side.chooseOrder](docs::DocEditWindow *window, QString &number) {
-            number = choose(window->headerValue(QStringLiteral("wldwbh")));
+            number = choose(window, window->headerValue(QStringLiteral("wldwbh")));
             return !number.isEmpty();
         };
     order.shownWhen = {FieldCondition::fieldIs(QStringLiteral("ComboBox75"), side.advance())};

@@ -32,8 +32,9 @@ struct VoucherSide {
     QString orderWord;      ///< the order an advance names: "销售订单" / "采购订单"
     QString orderTable;     ///< sp_xsddb / sp_cgddb
     /// The picker of the order an advance names (▼ of the order number):
-    /// shows the partner's orders and answers the chosen number, or empty.
-    std::function<QString(const QString &partner)> chooseOrder;
+    /// shows the partner's orders for the edit window and answers the
+    /// chosen number, or empty.
+    std::function<QString(docs::DocEditWindow *window, const QString &partner)> chooseOrder;
     QString picker;         ///< registry names of the lines' picker and import
     QString importer;
     std::function<void(const QString &, qv::Dataset *, qv::Dataset *, docs::DocListWindow *)> openEditWindow;

@@ -14,6 +14,9 @@
 #include "sales/shipment_families.h"
 
 #include <QLineEdit>
+#include <QPointer>
+
+#include <map>
 
 namespace qv::finance {
 
@@ -170,10 +173,19 @@ docs::SourcePickerConfig purchaseOrderPicker()
     return c;
 }
 
-QString chooseOrderNumber(const docs::SourcePickerConfig &config, const QString &partner)
+QString chooseOrderNumber(docs::SourcePickerConfig (*orders)(), docs::DocEditWindow *window, const QString &partner)
 {
-    docs::SourcePicker picker(config, qv::modalParent());
-    return picker.chooseNumber(partner);
+    if (!window) {
+        docs::SourcePicker picker(orders(), qv::modalParent());
+        return picker.chooseNumber(partner);
+    }
+    // one picker per declaration, as the source-line pickers keep theirs
+    static std::map<docs::SourcePickerConfig (*)(), QPointer<docs::SourcePicker>> kept;
+    QPointer<docs::SourcePicker> &instance = kept[orders];
+    window->pickers().own(instance);
+    if (!instance)
+        instance = new docs::SourcePicker(orders(), qv::modalParent());
+    return instance->chooseNumber(partner);
 }
 
 // A workbook the receipt and payment imports cannot read is told as any

@@ -29,9 +29,14 @@ qv::docs::SourcePickerConfig salesOrderPicker();
 /// Tsp_cgddglselect02_frm — 采购订单管理: the same over purchase orders
 /// (advance payment voucher YF), query Tsp_cgddglselect02find_frm.
 qv::docs::SourcePickerConfig purchaseOrderPicker();
-/// Shows an order picker of `config` for `partner`'s orders; the chosen
-/// number, or empty.
-QString chooseOrderNumber(const qv::docs::SourcePickerConfig &config, const QString &partner);
+/// Shows the order picker `orders` declares for `partner`'s orders; the
+/// chosen number, or empty. The picker is made on the window's first ▼ and
+/// kept by the window's picker registry until the window closes, so its
+/// grid keeps its sorting, column widths and row between showings; each
+/// showing lists the partner's newest orders again, and its close frees its
+/// query dialog. Without a window the picker serves one showing.
+QString chooseOrderNumber(qv::docs::SourcePickerConfig (*orders)(), qv::docs::DocEditWindow *window,
+                          const QString &partner);
 
 /// Tsp_djdr_skd_frm — 导入 of a receipt voucher: 销售单据, 本次收款金额, 备注.
 qv::docs::SettlementImportConfig receiptImport();

@@ -63,7 +63,9 @@ VoucherSide sideOf(const SideDecl &d, Edit *&edit, List *&list)
     s.orderWord = QString::fromUtf8(d.orderWord);
     s.picker = QString::fromUtf8(d.picker);
     s.importer = QString::fromUtf8(d.importer);
-    s.chooseOrder = [orders = d.orders](const QString &partner) { return chooseOrderNumber(orders(), partner); };
+    s.chooseOrder = [orders = d.orders](qv::docs::DocEditWindow *window, const QString &partner) {
+        return chooseOrderNumber(orders, window, partner);
+    };
     s.openEditWindow = qv::docs::editWindowOf(edit);
     s.openList = qv::docs::mdiWindowOf(list);
     s.makeQueryDialog = qv::docs::queryDialogOf<Find>();

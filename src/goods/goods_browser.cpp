@@ -13,6 +13,7 @@
 #include "shell/query_helpers.h"
 #include "shell/sp_code_tree.h"
 #include "shell/sp_grid_public.h"
+#include "shell/shared_dialog.h"
 #include "shell/sp_main.h"
 #include "shell/sp_tssx_public.h"
 #include "shell/sql_where.h"
@@ -95,11 +96,18 @@ QWidget *BrowserToolBar::addSearchPanel(QLineEdit *&edit1, QLineEdit *&edit2, QL
 }
 
 GoodsBrowser::GoodsBrowser(QWidget *window, bool closeOnSearchError)
-    : m_window(window), m_closeOnSearchError(closeOnSearchError)
+    : m_window(window), m_closeOnSearchError(closeOnSearchError), m_list(!qobject_cast<QDialog *>(window))
 {
 }
 
-GoodsBrowser::~GoodsBrowser() { delete m_find.data(); }
+GoodsBrowser::~GoodsBrowser()
+{
+    // the list window's close frees the query dialog it shares with the pickers
+    if (m_list)
+        freeQueryDialog();
+}
+
+void GoodsBrowser::freeQueryDialog() { qv::freeSharedDialog(kQueryDialogKey); }
 
 void GoodsBrowser::buildBrowser(QWidget *parent, QVBoxLayout *lay, int treeWidth, bool rowHighlight)
 {
@@ -205,13 +213,17 @@ void GoodsBrowser::SpeedButton5Click()
     // The attribute rows read tssx_bs when the dialog is made.
     if (sp_main_frm)
         sp_main_frm->tssx_bs = QStringLiteral("sp");
-    if (!m_find)
-        m_find = new Tsp_spfind_frm(m_window);
-    m_find->ADOQuery_gd_temp = &ADOQuery1;
-    qv::showModal(m_find);
+    // one dialog for the goods list and both goods pickers, pointed at this one's rows
+    auto *find = qv::sharedDialogOf<Tsp_spfind_frm>(kQueryDialogKey, m_window,
+                                                   [](QWidget *parent) { return new Tsp_spfind_frm(parent); });
+    find->ADOQuery_gd_temp = &ADOQuery1;
+    qv::showModal(find);
 }
 
-Tsp_spfind_frm *GoodsBrowser::queryDialog() const { return m_find; }
+Tsp_spfind_frm *GoodsBrowser::queryDialog() const
+{
+    return qobject_cast<Tsp_spfind_frm *>(qv::sharedDialog(kQueryDialogKey));
+}
 
 GoodsPickerDialog::GoodsPickerDialog(const QString &name, QWidget *parent)
     : QDialog(parent), GoodsBrowser(this, true)
@@ -276,7 +288,7 @@ void GoodsPickerDialog::closed()
         return;
     m_closing = true;
     // The next 查询 starts with an empty query dialog.
-    delete m_find.data();
+    freeQueryDialog();
     pickerClosed();
 }
 

@@ -60,9 +60,14 @@ public:
     void SpeedButton1Click();  ///< 全部
     void SpeedButton20Click(); ///< the search panel
     void TreeView1DblClick();
-    void SpeedButton5Click(); ///< 查询: the goods query dialog, kept while the window lives
+    void SpeedButton5Click(); ///< 查询: the goods query dialog
 
+    /// The goods query dialog, one instance shared by the goods list and the
+    /// goods pickers (qv::sharedDialog): null until a 查询 made it.
     Tsp_spfind_frm *queryDialog() const;
+    /// Frees the shared query dialog (the list's or a picker's close): the
+    /// next 查询 of any of them makes it anew.
+    void freeQueryDialog();
 
     qv::Dataset ADOQuery1;
     qv::DataGrid *DBGridEh1 = nullptr;
@@ -92,11 +97,11 @@ protected:
                      const std::function<void()> &beforeGridSetup = {});
     void reload(const QString &sql, const QVariantMap &params = {});
 
-    QPointer<Tsp_spfind_frm> m_find;
-
 private:
+    static inline const QString kQueryDialogKey = QStringLiteral("sp_spfind_frm");
     QWidget *m_window;
     bool m_closeOnSearchError;
+    bool m_list; ///< the list window (not a picker)
 };
 
 /// The frame of the two goods pickers: a modal dialog ("商品信息") that only

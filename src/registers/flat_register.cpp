@@ -10,6 +10,7 @@
 #include "shell/cur_sz.h"
 #include "shell/cur_user.h"
 #include "shell/dialog_keys.h"
+#include "shell/shared_dialog.h"
 #include "shell/sp_grid_public.h"
 #include "shell/sp_record_edit.h"
 #include "shell/sp_rights.h"
@@ -204,12 +205,16 @@ FlatRegisterPanel::FlatRegisterPanel(const FlatRegisterConfig &config, bool pick
     });
 }
 
-FlatRegisterPanel::~FlatRegisterPanel() { delete m_find; }
-
-void FlatRegisterPanel::freeQueryDialog()
+FlatRegisterPanel::~FlatRegisterPanel()
 {
-    delete m_find;
+    // the list window's close frees the query dialog it shares with the pickers
+    if (!m_picker)
+        freeQueryDialog();
 }
+
+QString FlatRegisterPanel::queryDialogKey() const { return m_config.unit + QStringLiteral("find_frm"); }
+
+void FlatRegisterPanel::freeQueryDialog() { freeSharedDialog(queryDialogKey()); }
 
 bool FlatRegisterPanel::FormCreate()
 {
@@ -330,17 +335,22 @@ void FlatRegisterPanel::SpeedButton4Click()
     ADOQuery1.commitUpdates();
 }
 
-FlatQueryDialog *FlatRegisterPanel::queryDialog()
+FlatQueryDialog *FlatRegisterPanel::queryDialog() const
 {
-    if (!m_find && m_config.makeFind)
-        m_find = m_config.makeFind(window());
-    return m_find;
+    return qobject_cast<FlatQueryDialog *>(sharedDialog(queryDialogKey()));
+}
+
+FlatQueryDialog *FlatRegisterPanel::openQueryDialog()
+{
+    if (!m_config.makeFind && !queryDialog())
+        return nullptr;
+    return sharedDialogOf<FlatQueryDialog>(queryDialogKey(), window(), m_config.makeFind);
 }
 
 void FlatRegisterPanel::SpeedButton5Click()
 {
     try {
-        if (FlatQueryDialog *f = queryDialog()) {
+        if (FlatQueryDialog *f = openQueryDialog()) {
             f->ADOQuery_gd_temp = &ADOQuery1;
             f->FormShow();
             showModal(f);
@@ -966,16 +976,25 @@ FlatChooser::FlatChooser(const QString &name, const QString &caption, const QStr
     }
     if (!ClientDataSet1.isEmpty())
         ClientDataSet1.first();
-    try {
-        setup_grid(DBGridEh1, QStringLiteral("checkbox"), QStringLiteral("cli"), true);
-    } catch (const std::exception &) {
-        showInfo(QStringLiteral("设置排序时出现错误,可能是数据库连接中断引起的!"), this);
-    }
 }
+
+void FlatChooser::setUpSorting() { setup_grid(DBGridEh1, QStringLiteral("checkbox"), QStringLiteral("cli"), true); }
 
 void FlatChooser::FormShow()
 {
     PickerDialog::FormShow();
+    // the last step of the chooser's making, once its maker has declared
+    // what a failure does
+    if (!m_sortingSetUp) {
+        m_sortingSetUp = true;
+        try {
+            setUpSorting();
+        } catch (const std::exception &) {
+            showInfo(QStringLiteral("设置排序时出现错误,可能是数据库连接中断引起的!"), this);
+            if (m_sortFailure == SortFailure::Closes)
+                closeAtShowing();
+        }
+    }
     if (!ClientDataSet1.isEmpty())
         ClientDataSet1.first();
 }

@@ -162,9 +162,14 @@ public:
     void SpeedButton78Click();   ///< 导出
     void SpeedButton12Click();  ///< 设置
 
-    /// The query dialog, created on first use (kept until the panel goes).
-    FlatQueryDialog *queryDialog();
-    /// Frees the query dialog (a picker's close): the next 查询 makes it anew.
+    /// The register's query dialog, one instance shared by the list window
+    /// and the pickers (qv::sharedDialog): null until a 查询 made it.
+    FlatQueryDialog *queryDialog() const;
+    /// The query dialog for this panel's 查询: made on first use by either
+    /// opener, handed to this panel's window.
+    FlatQueryDialog *openQueryDialog();
+    /// Frees the shared query dialog (the list window's or a picker's
+    /// close): the next 查询 of any opener makes it anew.
     void freeQueryDialog();
 
     const FlatRegisterConfig &config() const { return m_config; }
@@ -185,9 +190,9 @@ signals:
 
 private:
     void openEdit(const QString &lx);
+    QString queryDialogKey() const;
     FlatRegisterConfig m_config;
     bool m_picker;
-    QPointer<FlatQueryDialog> m_find;
 };
 
 /// The list window (MDI child).
@@ -350,6 +355,16 @@ public:
     FlatChooser(const QString &name, const QString &caption, const QStringList &items, const QString &nameColumn,
                 const QString &label, QWidget *parent);
 
+    /// What a failure of the grid's sorting set-up does, after the message
+    /// "设置排序时出现错误,可能是数据库连接中断引起的!": the chooser stays usable
+    /// without sortable titles, or (the choosers over fixed kinds) closes at
+    /// once without a choice; later showings open normally.
+    enum class SortFailure { Stays, Closes };
+    void setSortFailure(SortFailure f) { m_sortFailure = f; }
+    SortFailure sortFailure() const { return m_sortFailure; }
+
+    /// Showing: the first one sets the grid's sorting up (setUpSorting); each
+    /// one starts on the first row.
     void FormShow() override;
     /// Closing hides the chooser and puts the focus on RadioGroup1 (its
     /// chosen button), where the next showing starts.
@@ -364,9 +379,16 @@ public:
     QRadioButton *include, *exclude; ///< RadioGroup1: 包含, 不包含
     QToolButton *SpeedButton1, *SpeedButton2, *SpeedButton3, *SpeedButton4, *SpeedButton5;
 
+protected:
+    /// Sortable titles on every column but the tick column, sorting the
+    /// chooser's own rows (setup_grid "checkbox", "cli"); throws on failure.
+    virtual void setUpSorting();
+
 private:
     void setTicks(const std::function<bool(bool)> &f);
     QString m_nameColumn;
+    SortFailure m_sortFailure = SortFailure::Stays;
+    bool m_sortingSetUp = false;
 };
 
 /// "/A/B/" (include) or "\A\B\" from the ticked names in order; empty when none.

@@ -412,12 +412,14 @@ QStringList kindNames(const KindListBox &box)
 } // namespace
 
 /// Tsp_find_cgdj_select_frm / Tsp_find_xsdj_select_frm: the multi-choice
-/// chooser of a kind box over its kind names, answering into the box.
+/// chooser of a kind box over its kind names, answering into the box. Its
+/// kinds are fixed, so a failed sorting set-up closes it.
 class KindChooser : public qv::FlatChooser {
 public:
     KindChooser(const KindListBox &box, QWidget *parent)
         : FlatChooser(box.chooserName, box.chooserCaption, kindNames(box), box.chooserColumn, box.caption, parent)
     {
+        setSortFailure(SortFailure::Closes);
     }
     /// Shows the chooser; true with "/A/B/" or "\\A\\B\\" (empty: nothing ticked) in `answer`.
     bool choose(QString &answer)

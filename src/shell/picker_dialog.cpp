@@ -28,6 +28,11 @@ int PickerDialog::run()
 {
     m_closed = false;
     FormShow();
+    if (m_closeAtShowing) {
+        m_closeAtShowing = false;
+        done(QDialog::Rejected);
+        return QDialog::Rejected;
+    }
     const int r = showModal(this);
     if (!m_closed)
         done(QDialog::Rejected);

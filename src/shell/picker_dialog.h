@@ -42,7 +42,8 @@ public:
     /// Showing: the answer of an earlier showing goes. Pickers extend it.
     virtual void FormShow() { clearAnswer(); }
     /// Shows the picker modally (FormShow first); closes it when the modal
-    /// loop ended without a close.
+    /// loop ended without a close. A picker that asked to close while it was
+    /// made (closeAtShowing) closes at once instead of showing.
     int run();
     void done(int r) override;
 
@@ -53,9 +54,15 @@ protected:
     /// Enter in `boxes` runs `ok` (the picker's 确定; in a combo box only
     /// while its list is closed), Esc there closes the picker.
     void confirmOnEnter(const QList<QWidget *> &boxes, std::function<void()> ok);
+    /// A failure while the picker is made (or in FormShow): the next run()
+    /// closes the picker without a choice and without showing it, as a close
+    /// request the picker posts itself ends the showing at once. Later
+    /// showings open normally.
+    void closeAtShowing() { m_closeAtShowing = true; }
 
 private:
     bool m_closed = false;
+    bool m_closeAtShowing = false;
 };
 
 } // namespace qv

@@ -1,4 +1,5 @@
 #include "shell/sp_register_browser.h"
+#include "shell/shared_dialog.h"
 #include "shell/field_labels.h"
 #include "platform/ui/bare_dialog.h"
 
@@ -467,7 +468,21 @@ void RegisterBrowser::applyCurrencyColumn()
         DBGridEh1->setFrozenColumns(m_config.frozenColumns);
 }
 
-RegisterBrowser::~RegisterBrowser() { delete m_find; }
+RegisterBrowser::~RegisterBrowser()
+{
+    // the list window's close frees the query dialog it shares with the pickers
+    if (!m_picker)
+        freeQueryDialog();
+}
+
+QString RegisterBrowser::queryDialogKey() const { return m_config.windowName + QStringLiteral("/find"); }
+
+RegisterQueryDialog *RegisterBrowser::queryDialog() const
+{
+    return qobject_cast<RegisterQueryDialog *>(sharedDialog(queryDialogKey()));
+}
+
+void RegisterBrowser::freeQueryDialog() { freeSharedDialog(queryDialogKey()); }
 
 bool RegisterBrowser::FormCreate()
 {
@@ -610,15 +625,15 @@ void RegisterBrowser::SpeedButton4Click()
 
 void RegisterBrowser::SpeedButton5Click()
 {
-    if (!m_find && !m_config.makeFind)
+    if (!queryDialog() && !m_config.makeFind)
         return;
     runReporting(this, m_config.dialogFailure, [this] {
-        if (!m_find)
-            m_find = m_config.makeFind(this);
-        m_find->ADOQuery_gd_temp = &ADOQuery1;
+        // one dialog shared with the list window or the pickers, pointed at this one's rows
+        RegisterQueryDialog *find = sharedDialogOf<RegisterQueryDialog>(queryDialogKey(), window(), m_config.makeFind);
+        find->ADOQuery_gd_temp = &ADOQuery1;
         if (!m_config.selectSql.isEmpty())
-            m_find->setStatement(m_config.selectSql, m_config.orderBy);
-        showModal(m_find);
+            find->setStatement(m_config.selectSql, m_config.orderBy);
+        showModal(find);
     });
 }
 

@@ -255,7 +255,7 @@ public:
     void SpeedButton2Click();  ///< 添加
     void SpeedButton3Click();  ///< 修改
     void SpeedButton4Click();  ///< 删除
-    void SpeedButton5Click();  ///< 查询 (the query dialog, kept while the host lives)
+    void SpeedButton5Click();  ///< 查询 (the shared query dialog)
     void SpeedButton82Click(); ///< 查看
     void SpeedButton25Click(); ///< 导入
     void SpeedButton12Click(); ///< 设置
@@ -270,9 +270,13 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-    RegisterQueryDialog *queryDialog() const { return m_find; }
-    /// Frees the query dialog (a picker's close): the next 查询 makes it anew.
-    void freeQueryDialog() { delete m_find; }
+    /// The register's query dialog, one instance shared by the list window
+    /// and the pickers of the register (qv::sharedDialog, keyed by the list
+    /// window's name): null until a 查询 made it.
+    RegisterQueryDialog *queryDialog() const;
+    /// Frees the shared query dialog (the list window's or a picker's
+    /// close): the next 查询 of any opener makes it anew.
+    void freeQueryDialog();
     const RegisterBrowserConfig &config() const { return m_config; }
     /// Reopens the rows with a statement of the register table.
     void reload(const QString &sql, const QVariantMap &params = {});
@@ -321,9 +325,9 @@ signals:
 private:
     void openEdit(const QString &lx);
     void applyRights();
+    QString queryDialogKey() const;
     RegisterBrowserConfig m_config;
     bool m_picker;
-    QPointer<RegisterQueryDialog> m_find;
     QWidget *m_below;
     QSplitter *m_split = nullptr;
     QTabWidget *m_pages = nullptr;

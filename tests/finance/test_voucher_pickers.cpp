@@ -41,6 +41,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QToolButton>
 
@@ -527,6 +528,90 @@ TEST_F(VoucherPickers, OrderPickerWritesTheChosenNumber)
     EXPECT_EQ(listed, QStringList{"D1"});
     EXPECT_EQ(rec().texts(), (QStringList{"此单据还没有审核!", "此单据已经被作废!"}));
     EXPECT_EQ(w->headerValue(QStringLiteral("dddh")), "D1");
+}
+
+// The order picker of an advance is made on the voucher window's first ▼
+// and kept until the window closes: its grid keeps the sorting and the
+// column widths the operator set, each ▼ lists the partner's newest orders
+// again, and each close frees its query dialog.
+TEST_F(VoucherPickers, OrderPickersKeepTheirGridBetweenShowings)
+{
+    run("insert into sp_xsddb (djbh, wldwbh, sfsh, sfzf, cwyje) values ('D1', 'K01', 'Y', 'N', 0),"
+        " ('D2', 'K01', 'Y', 'N', 0);"
+        "insert into sp_cgddb (djbh, wldwbh, sfsh, sfzf, cwyje) values ('C1', 'G01', 'Y', 'N', 0),"
+        " ('C2', 'G01', 'Y', 'N', 0)");
+    struct OrderCase {
+        const char *partner, *advance, *picker, *added;
+        std::function<std::unique_ptr<qv::docs::DocEditWindow>()> edit;
+    };
+    const OrderCase cases[] = {
+        {"K01", "预收款", "sp_xsddglselect02_frm",
+         "insert into sp_xsddb (djbh, wldwbh, sfsh, sfzf, cwyje) values ('D3', 'K01', 'Y', 'N', 0)",
+         [] { return std::make_unique<Tsp_skdgladd_frm>(QStringLiteral("add")); }},
+        {"G01", "预付款", "sp_cgddglselect02_frm",
+         "insert into sp_cgddb (djbh, wldwbh, sfsh, sfzf, cwyje) values ('C3', 'G01', 'Y', 'N', 0)",
+         [] { return std::make_unique<Tsp_fkdgladd_frm>(QStringLiteral("add")); }},
+    };
+    auto columnOf = [](qv::DataGrid *g, const char *field) {
+        for (int i = 0; i < g->columnCount(); ++i)
+            if (g->column(i)->fieldName() == QLatin1String(field))
+                return i;
+        return -1;
+    };
+    for (const OrderCase &c : cases) {
+        SCOPED_TRACE(c.picker);
+        auto w = c.edit();
+        w->lx = QStringLiteral("add");
+        ASSERT_TRUE(w->FormShow()) << rec().texts().join('|').toStdString();
+        w->setHeaderValue(QStringLiteral("wldwbh"), QString::fromLatin1(c.partner));
+        w->setHeaderValue(QStringLiteral("lx"), QString::fromUtf8(c.advance));
+        QPointer<qv::docs::SourcePicker> picker;
+        QStringList state; // at each showing: sorting, width of djbh, query dialog, rows
+        std::function<void(qv::docs::SourcePicker *)> operate;
+        rec().onModal = [&](QDialog *d) {
+            auto *p = dynamic_cast<qv::docs::SourcePicker *>(d);
+            if (!p)
+                return 0; // the query dialog
+            EXPECT_EQ(p->objectName(), c.picker);
+            picker = p;
+            qv::DataGrid *g = p->DBGridEh1;
+            const int djbh = columnOf(g, "djbh");
+            EXPECT_GE(djbh, 0);
+            if (djbh < 0)
+                return 0;
+            QStringList listed;
+            for (int r = 0; r < p->ADOQuery1.recordCount(); ++r) {
+                p->ADOQuery1.moveTo(r);
+                listed << p->ADOQuery1.str(QStringLiteral("djbh"));
+            }
+            state << g->sortText() + "|" + QString::number(g->column(djbh)->width()) + "|"
+                         + (p->queryDialog() ? "find" : "") + "|" + listed.join(',');
+            operate(p);
+            p->reject(); // 退出
+            return 0;
+        };
+        // first ▼: sort by the number, descending, widen its column, use 查询
+        operate = [&](qv::docs::SourcePicker *p) {
+            const int djbh = columnOf(p->DBGridEh1, "djbh");
+            p->DBGridEh1->toggleSortMarker(djbh);
+            p->DBGridEh1->toggleSortMarker(djbh);
+            p->DBGridEh1->column(djbh)->setWidth(137);
+            p->SpeedButton5Click();
+        };
+        auto *order = qvtest::child<QToolButton>(w.get(), "SpeedButton76");
+        order->click();
+        run(c.added);
+        operate = [](qv::docs::SourcePicker *) {};
+        order->click();
+        rec().onModal = nullptr;
+        ASSERT_EQ(state.size(), 2);
+        EXPECT_TRUE(state[1].startsWith("djbh DESC|137||")) << state[1].toStdString();
+        EXPECT_TRUE(state[1].contains(QString::fromLatin1(c.added).section('\'', 1, 1)))
+            << "the orders are read again: " << state[1].toStdString();
+        ASSERT_TRUE(picker);
+        w->reject(); // the window's close frees its picker
+        EXPECT_FALSE(picker);
+    }
 }
 
 // 审核 shows by the order windows' own approval codes (69y3k9i2r sales,

@@ -2,10 +2,12 @@
 // dialog, picker and the multi-choice chooser.
 #include "registers_fixture.h"
 
+#include "registers/sp_ck.h"
 #include "registers/sp_dw.h"
 #include "registers/sp_find_select.h"
 #include "registers/sp_kctzyy.h"
 #include "registers/sp_zffs.h"
+#include "shell/sp_grid_public.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -206,6 +208,63 @@ TEST_F(FlatRegisterTest, PickerAnswersThroughItsRecord)
     picker.run();
     picker.run();
     EXPECT_EQ(typed, (QStringList{"", "箱", "", "箱"}));
+}
+
+/// A chooser whose sorting set-up fails as it does on a lost connection
+/// (here: a field the grid has no column for).
+class SortFailingChooser : public qv::FlatChooser {
+public:
+    explicit SortFailingChooser(SortFailure f)
+        : FlatChooser(QStringLiteral("sp_find_test_select_frm"), QStringLiteral("选择"), QStringList{"甲", "乙"},
+                      QStringLiteral("mc"), QStringLiteral("名称"), nullptr)
+    {
+        setSortFailure(f);
+    }
+
+protected:
+    void setUpSorting() override { setup_grid(DBGridEh1, QStringLiteral("no_such_field"), QStringLiteral("cli"), true); }
+};
+
+// A failed sorting set-up says so once; the chooser that closes on it ends
+// its first showing at once without a choice, the other one stays usable;
+// both open normally the next time. The register choosers and those over the
+// caller's items stay (the kind choosers of the reports close: their test).
+TEST_F(FlatRegisterTest, AFailedSortingSetUpClosesOnlyTheChoosersThatSaySo)
+{
+    using SortFailure = qv::FlatChooser::SortFailure;
+    struct Case {
+        SortFailure failure;
+        QStringList shown; ///< the answers of two showings, "-" where the chooser did not show
+    };
+    const Case cases[] = {{SortFailure::Stays, {"/甲/", "/甲/"}}, {SortFailure::Closes, {"-", "/甲/"}}};
+    for (const Case &c : cases) {
+        rec().clear();
+        SortFailingChooser chooser(c.failure);
+        QStringList answers;
+        for (int showing = 0; showing < 2; ++showing) {
+            bool shown = false;
+            rec().onModal = [&](QDialog *) {
+                shown = true;
+                EXPECT_TRUE(chooser.ClientDataSet1.locate("mc", {QStringLiteral("甲")}));
+                chooser.ClientDataSet1.setValue("checkbox", true);
+                chooser.SpeedButton1Click();
+                return 1;
+            };
+            chooser.run();
+            answers << (shown ? chooser.answer<QString>().value_or("?") : QStringLiteral("-"));
+            EXPECT_FALSE(!shown && chooser.answered()) << "no choice when it closed at once";
+        }
+        rec().onModal = nullptr;
+        EXPECT_EQ(answers, c.shown);
+        EXPECT_EQ(rec().texts(), QStringList{"设置排序时出现错误,可能是数据库连接中断引起的!"});
+    }
+
+    Tsp_find_djlx_select_frm kinds({"采购进货"});
+    Tsp_find_cz_select_frm operations({"审核"});
+    Tsp_find_kctzyy_select_frm reasons;
+    Tsp_find_ck_select_frm warehouses;
+    for (qv::FlatChooser *stays : std::initializer_list<qv::FlatChooser *>{&kinds, &operations, &reasons, &warehouses})
+        EXPECT_EQ(stays->sortFailure(), SortFailure::Stays) << stays->objectName().toStdString();
 }
 
 TEST_F(FlatRegisterTest, ChooserAnswersIncludeOrExcludeLists)

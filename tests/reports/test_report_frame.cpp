@@ -36,6 +36,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <optional>
 
 void qv_register_sales_windows();
 
@@ -192,6 +193,32 @@ TEST_F(FrameTest, KindBoxFiltersTheReportAndARefusalKeepsTheRows)
         EXPECT_EQ(numbers(w), (QStringList{"CH1", "CJ1", "CT1", "XC1", "XH1", "XT1"})) << text;
     }
     EXPECT_EQ(w->queryDialog()->runs(), runs);
+}
+
+// Both kind choosers list fixed kinds: a failed sorting set-up closes them
+// (what the closing does: the choosers' own test in the registers).
+TEST_F(FrameTest, KindChoosersCloseWhenTheirSortingCannotBeSetUp)
+{
+    for (const qv::reports::KindListBox *kinds : {&qv::reports::purchaseKinds(), &qv::reports::salesKinds()}) {
+        SCOPED_TRACE(kinds->chooserName.toStdString());
+        ReportDecl d = documents();
+        d.boxes = {qv::reports::kindBox(*kinds)};
+        ReportWindow *w = openWindow(d);
+        query(w);
+        QString name;
+        std::optional<qv::FlatChooser::SortFailure> failure;
+        rec().onModal = [&](QDialog *dlg) {
+            if (auto *c = qobject_cast<qv::FlatChooser *>(dlg)) {
+                name = c->objectName();
+                failure = c->sortFailure();
+            }
+            return 0;
+        };
+        w->queryDialog()->pickerClick("ComboBox78");
+        rec().onModal = nullptr;
+        EXPECT_EQ(name, kinds->chooserName);
+        EXPECT_EQ(failure, qv::FlatChooser::SortFailure::Closes);
+    }
 }
 
 TEST_F(FrameTest, KindChooserAnswersIntoTheBoxAndKeepsItsTicksWhileTheDialogIsOpen)
