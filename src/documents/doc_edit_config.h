@@ -419,10 +419,11 @@ struct DocEditConfig {
     DocLinesConfig lines;
     /// The lines' source menu, in order; 导入 runs the kind's importLines.
     QList<LineSource> lineSources;
-    /// A pending line the line rules refuse as a source-document or copy
-    /// item (LineSource::sourceDocuments, LineSource::copy) opens ends the
-    /// item without a word (the purchase documents); false: the refusal is
-    /// shown, as every other source shows it.
+    /// A pending line the line rules refuse as the goods-number ellipsis or a
+    /// source-document or copy item (LineSource::sourceDocuments,
+    /// LineSource::copy) opens ends it without a word (the purchase documents,
+    /// the borrowing, lending, gift and outside-processing kinds); false: the
+    /// refusal is shown, as every other source shows it.
     bool sourcesDropPendingRefusal = false;
     /// A second line set; off by default.
     DocSecondLines lines2{};

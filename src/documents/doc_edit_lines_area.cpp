@@ -85,6 +85,8 @@ void DocEditLinesArea::build(DocEditWindow *window, QWidget *host, const DocEdit
         part = lines;
         if (config.lines2.on)
             lines2 = new DocLines(config.lines2.lines, host);
+        for (DocLines *l : editors())
+            l->setEllipsisDropsPendingRefusal(config.sourcesDropPendingRefusal);
     }
     auto *middle = new QHBoxLayout;
     auto *linesBox = new QVBoxLayout;

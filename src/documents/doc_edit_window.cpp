@@ -930,8 +930,9 @@ void DocEditWindow::SpeedButton9Click()
 
 void DocEditWindow::SpeedButton111Click()
 {
+    // the line being typed stays pending: the item chosen posts it
     QToolButton *b = d->btnSources;
-    if (!b || !d->area.lines || !beginAction())
+    if (!b || !d->area.lines)
         return;
     d->area.lines->sourceMenu()->popup(b->mapToGlobal(QPoint(0, b->height())));
 }

@@ -175,6 +175,7 @@ struct DocLines::Private {
     bool loading = false;       ///< rows copied in: no post rules
     bool look = false;
     bool editable = false;
+    bool ellipsisDropsRefusal = false; ///< a refused pending line ends the ellipsis untold
     bool discountShown = true;
     QString opened; ///< the document openDocument() read
     LinePricing pricing;
@@ -395,10 +396,10 @@ DocLines::DocLines(const DocLinesConfig &config, QWidget *parent) : DocLinesPart
     connect(d->delAll, &QToolButton::clicked, this, &DocLines::SpeedButton_delallClick);
     connect(d->goods, &QToolButton::clicked, this, &DocLines::SpeedButton8Click);
     connect(d->import, &QToolButton::clicked, this, &DocLines::SpeedButton34Click);
-    connect(d->more, &QToolButton::clicked, this, [this] {
-        if (commitPendingEdit())
-            d->menu->popup(d->more->mapToGlobal(d->more->rect().bottomLeft()));
-    });
+    // 其它信息 only drops its menu: the line being typed stays pending, and
+    // the item chosen posts it and tells or drops its refusal itself
+    connect(d->more, &QToolButton::clicked, this,
+            [this] { d->menu->popup(d->more->mapToGlobal(d->more->rect().bottomLeft())); });
     setEditable(false);
 }
 
@@ -1318,9 +1319,14 @@ void DocLines::SpeedButton34Click()
     }
 }
 
+void DocLines::setEllipsisDropsPendingRefusal(bool drop)
+{
+    d->ellipsisDropsRefusal = drop;
+}
+
 void DocLines::DBGridEh1Columns0EditButtonClick()
 {
-    if (!commitPendingEdit(false) || d->look || d->grid->isReadOnly())
+    if (!commitPendingEdit(!d->ellipsisDropsRefusal) || d->look || d->grid->isReadOnly())
         return;
     d->lineCheckOn = false;
     try {

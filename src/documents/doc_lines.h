@@ -154,6 +154,7 @@ public:
     /// postPending. Every action of the line bar, of PopupMenu4 and of the
     /// edit window begins with this (the buttons take no focus, so the cell
     /// is never left by a click on them); false when refused: the action stops.
+    /// 其它信息 itself only drops PopupMenu4: its items post the line.
     bool commitPendingEdit(bool showRefusal = true) override;
 
     // --- handlers (public so tests drive them) --------------------------------
@@ -163,6 +164,10 @@ public:
     void SpeedButton8Click();       ///< 商品信息: goods picker, continuous choice
     void SpeedButton34Click();      ///< 导入
     void DBGridEh1Columns0EditButtonClick(); ///< ellipsis of spbh: the picker replaces the line
+    /// Whether the ellipsis ends without a word on a pending line its rules
+    /// refuse (the edit window sets DocEditConfig::sourcesDropPendingRefusal);
+    /// false by default: the refusal is told, as every other action tells it.
+    void setEllipsisDropsPendingRefusal(bool drop);
     /// False while a button of the grid has the goods picker open: a line
     /// posted then is the picker's, and no goods are looked up for it.
     bool lineCheckOn() const;

@@ -23,7 +23,8 @@ DocEditConfig purchaseConfig(const qv::DocKind &kind, const QString &dateCaption
 namespace {
 
 /// The receipt, the order and the requisition: a refused pending line ends
-/// their source-document and copy items without a word.
+/// their goods-number ellipsis and their source-document and copy items
+/// without a word.
 DocEditConfig purchaseDocumentConfig(const qv::DocKind &kind, const QString &dateCaption)
 {
     DocEditConfig c = purchaseConfig(kind, dateCaption);

@@ -90,6 +90,8 @@ docs::DocFamily partnerStockFamily(const StockMove &move)
     docs::DocFamily f = stockMoveFamily(move, [&move, importLines] {
         docs::DocEditConfig c = stockMoveEditConfig(move);
         c.kind.importLines = importLines;
+        // a refused pending line ends the goods-number ellipsis without a word
+        c.sourcesDropPendingRefusal = true;
         // the captions under the windows' own names
         static const QMap<QString, QString> labels{
             {QStringLiteral("DateTimePicker1"), QStringLiteral("Label4")},

@@ -27,6 +27,7 @@
 
 void qv_register_purchase_windows();
 void qv_register_sales_windows();
+void qv_register_all_windows();
 
 namespace {
 
@@ -479,12 +480,15 @@ TEST_F(CellCommit, ATypedHeaderWithoutLinesClosesWithoutAQuestion)
     EXPECT_GT(families, 0);
 }
 
-// A pending line its rules refuse: the purchase receipt's and order's
-// source-document and copy items of 其它信息 drop the refusal without a
-// message and open nothing; every other source, and those items of the
-// other families, tell it and open nothing either. The line stays in edit.
+// A pending line its rules refuse, as the operator meets it: a click on
+// 其它信息 drops its menu and leaves the line pending; a click on an item
+// posts it. The purchase receipt's and order's source-document and copy
+// items drop the refusal without a message and open nothing; every other
+// source, and those items of the other families, tell it and open nothing
+// either. The line stays in edit.
 TEST_F(CellCommit, ARefusedPendingLineEndsTheSourcesQuietlyOnlyWhereTheFamilySaysSo)
 {
+    qv_register_all_windows();
     run("insert into sp_wldwb (wldwbh, wldwmc, ty) values ('S01', '供货甲', 'N')");
     struct Source {
         const char *family, *item;
@@ -492,13 +496,16 @@ TEST_F(CellCommit, ARefusedPendingLineEndsTheSourcesQuietlyOnlyWhereTheFamilySay
     };
     // the receipt's 采购订单 (N2) and 采购进货 (N6), the order's 采购申请 (N2)
     // and 采购订单 (N4); 供应商--商品关联 (MenuItem2) and 商品库存信息 (N3) tell the refusal;
-    // the purchase return's 采购进货, the sales return's and exchange's 销售出货,
-    // the shipment's 销售订单 and 销售出货, the sales order's 销售报价 and 销售订单 tell it
-    const Source sources[] = {{"CJ", "N2", false}, {"CD", "N2", false}, {"CJ", "N6", false},
-                              {"CD", "N4", false}, {"CJ", "MenuItem2", true}, {"CJ", "N3", true},
-                              {"CT", "N2", true},  {"CH", "N2", true},  {"XT", "N1", true},
-                              {"XH", "N1", true},  {"XC", "N1", true},  {"XC", "N4", true},
-                              {"XD", "N1", true},  {"XD", "N2", true}};
+    // the requisition's 供应商--商品关联, the purchase return's 采购进货, the
+    // sales return's and exchange's 销售出货, the shipment's 销售订单 and
+    // 销售出货, the sales order's 销售报价 and 销售订单, a borrowing's and a
+    // gift's 往来单位--商品关联 tell it
+    const Source sources[] = {{"CJ", "N2", false},       {"CD", "N2", false}, {"CJ", "N6", false},
+                              {"CD", "N4", false},       {"CJ", "MenuItem2", true}, {"CJ", "N3", true},
+                              {"CS", "MenuItem2", true}, {"CT", "N2", true},  {"CH", "N2", true},
+                              {"XT", "N1", true},        {"XH", "N1", true},  {"XC", "N1", true},
+                              {"XC", "N4", true},        {"XD", "N1", true},  {"XD", "N2", true},
+                              {"KJ", "MenuItem2", true}, {"KZ", "MenuItem2", true}};
     for (const Source &s : sources) {
         SCOPED_TRACE(std::string(s.family) + " " + s.item);
         const DocFamily *family = nullptr;
@@ -510,7 +517,10 @@ TEST_F(CellCommit, ARefusedPendingLineEndsTheSourcesQuietlyOnlyWhereTheFamilySay
         inEditWindow(list, false, [&](DocEditWindow &w) {
             w.setHeaderValue(QStringLiteral("wldwbh"), QStringLiteral("S01"));
             startDocument(w, 2, 3);
-            QAction *item = w.lines()->sourceMenu()->findChild<QAction *>(QString::fromLatin1(s.item));
+            w.show();
+            QApplication::setActiveWindow(&w);
+            QMenu *menu = w.lines()->sourceMenu();
+            QAction *item = menu->findChild<QAction *>(QString::fromLatin1(s.item));
             ASSERT_TRUE(item);
             qv::Dataset *ds = w.lines()->lines();
             ds->edit(); // the line being typed, not posted yet
@@ -521,15 +531,83 @@ TEST_F(CellCommit, ARefusedPendingLineEndsTheSourcesQuietlyOnlyWhereTheFamilySay
                 return 0;
             };
             rec().clear();
-            item->trigger();
+            QTest::mouseClick(qvtest::child<QAbstractButton>(&w, QStringLiteral("SpeedButton111")), Qt::LeftButton);
+            EXPECT_TRUE(menu->isVisible()) << "其它信息 drops its menu";
+            EXPECT_EQ(rec().texts(), QStringList{}) << "the line is still pending";
+            EXPECT_TRUE(ds->isEditing());
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
             rec().onModal = nullptr;
+            EXPECT_FALSE(menu->isVisible());
             const QStringList told{QStringLiteral("发生如下异常：\n") + w.config().lines.scheme.negativePrice};
             EXPECT_EQ(rec().texts(), s.told ? told : QStringList{});
             EXPECT_EQ(opened, QStringList{});
-            EXPECT_TRUE(w.lines()->lines()->isEditing());
-            w.lines()->lines()->cancel();
+            EXPECT_TRUE(ds->isEditing());
+            EXPECT_DOUBLE_EQ(ds->num(QStringLiteral("dj")), -1);
+            ds->cancel();
         });
     }
+}
+
+// The goods-number ellipsis clicked on a pending line its rules refuse (a
+// goods number that does not exist): the purchase receipt, order and
+// requisition and the borrowing, lending, gift and outside-processing kinds
+// end it without a word; every other family tells the refusal. Nothing
+// opens and the line stays in edit, in each line set of the window.
+TEST_F(CellCommit, TheEllipsisEndsOnARefusedPendingLineAsTheFamilyDeclares)
+{
+    qv_register_all_windows();
+    const QStringList quiet{"CS", "CD", "CJ", "KJ", "KK", "KD", "KE", "KZ", "KH", "KW", "KQ"};
+    const QStringList told{QStringLiteral("发生如下异常：\n没有这个商品编号的商品信息!")};
+    QStringList quietSeen;
+    int toldSeen = 0;
+    for (const DocFamily *f : qv::docs::registeredFamilies()) {
+        if (!f->edit || f->edit().otherLines)
+            continue; // the settlement lines have no goods number
+        const QString prefix = f->kind.prefix;
+        SCOPED_TRACE(f->kind.code.toStdString() + " " + prefix.toStdString());
+        const bool dropped = quiet.contains(prefix);
+        EXPECT_EQ(f->edit().sourcesDropPendingRefusal, dropped);
+        qv::docs::DocListWindow list(*f);
+        inEditWindow(list, false, [&](DocEditWindow &w) {
+            startDocument(w, 2, 3);
+            w.show();
+            QApplication::setActiveWindow(&w);
+            for (qv::docs::DocLines *l : {w.lines(), w.lines2()}) {
+                if (!l)
+                    continue;
+                qv::Dataset *ds = l->lines();
+                qv::DataGrid *grid = l->grid();
+                ASSERT_EQ(ds->recordCount(), 1) << rec().texts().join('|').toStdString();
+                ds->edit(); // the goods number being typed, not posted yet
+                ds->setValue(QStringLiteral("spbh"), QStringLiteral("NOSUCH"));
+                const QRect button = grid->editButtonRect(
+                    grid->gridModel()->index(ds->currentRow(), grid->columnByField(QStringLiteral("spbh"))->index()));
+                ASSERT_FALSE(button.isEmpty());
+                QStringList opened;
+                rec().onModal = [&opened](QDialog *d) {
+                    opened << QString::fromLatin1(d->metaObject()->className());
+                    return 0;
+                };
+                rec().clear();
+                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, button.center());
+                rec().onModal = nullptr;
+                EXPECT_EQ(rec().texts(), dropped ? QStringList{} : told);
+                EXPECT_EQ(opened, QStringList{});
+                EXPECT_TRUE(ds->isEditing());
+                EXPECT_EQ(ds->str(QStringLiteral("spbh")), QStringLiteral("NOSUCH"));
+                ds->cancel();
+            }
+        });
+        if (dropped)
+            quietSeen << prefix;
+        else
+            ++toldSeen;
+    }
+    quietSeen.sort();
+    QStringList expectedQuiet = quiet;
+    expectedQuiet.sort();
+    EXPECT_EQ(quietSeen, expectedQuiet);
+    EXPECT_GT(toldSeen, 10);
 }
 
 // Enter in a header's partner box looks the partner up as leaving the box
