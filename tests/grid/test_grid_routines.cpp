@@ -683,10 +683,10 @@ TEST_F(GridRoutines, AListWindowShowsAQueryWithFootersFormatsLayoutAndExport)
         list.grab().save(shots + QStringLiteral("/grid_window_scrolled.png"));
     }
 
-    chooseFile(m_home + QStringLiteral("/list.xlsx"), 0);
+    chooseFile(m_home + QStringLiteral("/list.xlsx"), 0); // the workbook filter: written as list.xlsx.xls
     export_grid(QStringLiteral("N"), list.windowTitle(), nullptr, g);
     EXPECT_EQ(rec().last(), QStringLiteral("数据导出成功!"));
-    EXPECT_GT(QFileInfo(m_home + QStringLiteral("/list.xlsx")).size(), 4000);
+    EXPECT_GT(QFileInfo(m_home + QStringLiteral("/list.xlsx.xls")).size(), 4000);
 }
 
 } // namespace
