@@ -61,17 +61,29 @@ $grp$, to_json('[' || group_field || ']'), paper_width - 20) end,
                    parts.sums)
                when total_field is not null then
             format(E'    {"type": "summary", "name": "ReportSummary1", "height": 8, "objects": [\n'
-                   || '      {"type": "text", "name": "Memo90", "x": 0, "y": 1, "w": 22, "h": 6, "text": "合计金额："},' || E'\n'
-                   || '      {"type": "text", "name": "Memo91", "x": 22, "y": 1, "w": 40, "h": 6, "text": %s, %s}'
+                   || '      {"type": "text", "name": "Memo90", "x": 0, "y": 1, "w": %3$s, "h": 6, "text": %4$s},' || E'\n'
+                   || '      {"type": "text", "name": "Memo91", "x": %3$s, "y": 1, "w": 40, "h": 6, "text": %1$s, %2$s}'
                    || E'\n    ]},\n',
                    to_json('[SUM(' || total_field || ')]'),
-                   coalesce('"mask": ' || to_json(report_mask_kind('[SUM(' || total_field || ')]')), '"format": "0.00"'))
+                   coalesce('"mask": ' || to_json(report_mask_kind('[SUM(' || total_field || ')]')), '"format": "0.00"'),
+                   total.w, to_json(total.label))
                else '' end)
   from (select case when jsonb_typeof(cols) = 'object' then cols -> 'columns' else cols end as columns,
                coalesce((cols ->> 'twoLevel')::boolean, false) as two_level,
                case when jsonb_typeof(cols -> 'memos') = 'array' then cols -> 'memos' else '[]'::jsonb end as memos,
                case when jsonb_typeof(cols -> 'sums') = 'array' then cols -> 'sums' else '[]'::jsonb end as sums)
        as opt
+  -- the total's label names what it sums: an amount is "合计金额：", any
+  -- other figure (a quantity) its column's title and "合计：", wide enough
+  -- for its text
+  cross join lateral
+       (select l.label, greatest(22, 4 * char_length(l.label)) as w
+          from (select case when report_mask_kind('[SUM(' || total_field || ')]') = 'je' then '合计金额：'
+                            else coalesce((select replace(e.v ->> 1, '|', '')
+                                             from jsonb_array_elements(opt.columns) as e(v)
+                                            where e.v ->> 0 = total_field
+                                            limit 1), '') || '合计：' end as label) as l)
+       as total
   cross join lateral
        (select string_agg(format('      {"type": "text", "name": %s, "x": %s, "y": 17, "w": %s, "h": 6, "halign": "center"},',
                                  to_json(m.v #>> '{}'), (m.n - 1) * mw.w, mw.w), E'\n' order by m.n) || E'\n' as objects

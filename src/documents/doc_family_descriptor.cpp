@@ -95,6 +95,8 @@ FamilyFieldLabels familyFieldLabels(const DocFamily &family)
         for (const HeaderField &f : family.edit().fields)
             addLabel(out.header, f.column, f.caption);
     addColumns(out.lines, family.lineColumns);
+    for (auto it = family.list.lineFieldLabels.cbegin(); it != family.list.lineFieldLabels.cend(); ++it)
+        addLabel(out.lines, it.key(), it.value());
     addColumns(out.payments, family.paymentColumns);
     return out;
 }

@@ -85,6 +85,9 @@ struct DocListConfig {
     /// title, their edit-window caption (familyFieldLabels) or the shared
     /// labels (shell/field_labels.h).
     QHash<QString, QString> fieldLabels;
+    /// The same for line fields no column shows (the counter sale's cost
+    /// price `cbj` 成本价).
+    QHash<QString, QString> lineFieldLabels;
     QString headerCommonFields;  ///< common format (zk, hsl)
     QString headerSumFields;     ///< footer sums in the amount format
     /// Quantity format (zsl); the summed ones footer sums, the others 千分位.

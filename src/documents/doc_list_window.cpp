@@ -620,6 +620,26 @@ void DocListWindow::SpeedButton8Click()
 
 // --- printing and export -----------------------------------------------------------------
 
+namespace {
+
+QStringList postingBookkeepingFields(const qv::Dataset &rows, const QHash<QString, QString> &declared)
+{
+    // what the approval writes for its reversal (gz_kcsl, gz_ydsl, gz_ykcdj,
+    // gz_hkcdj, gz_hkcsl, gz_kyjf, gz_hysyje …) and a line's cost price cbj:
+    // the tables' own, not the document's, unless the family declares them
+    QStringList out;
+    for (int i = 0; i < rows.fieldCount(); ++i) {
+        const QString name = rows.fieldAt(i)->name();
+        const bool bookkeeping = name.startsWith(QLatin1String("gz_"), Qt::CaseInsensitive)
+                                 || name.compare(QLatin1String("cbj"), Qt::CaseInsensitive) == 0;
+        if (bookkeeping && !declared.contains(name.toLower()))
+            out << name;
+    }
+    return out;
+}
+
+} // namespace
+
 qv::ReportJob DocListWindow::printJob()
 {
     qv::ReportJob job;
@@ -628,13 +648,18 @@ qv::ReportJob DocListWindow::printJob()
     job.window = this;
     // every field under the label its family declares where no column shows it
     const FamilyFieldLabels labels = familyFieldLabels(d->family);
+    // and the fields the document's datasets declare, never the posting's
+    // bookkeeping columns of its tables
+    const auto binding = [](DataGrid *grid, const qv::Dataset &rows, const QHash<QString, QString> &declared) {
+        return gridReportBinding(grid, rows, declared, postingBookkeepingFields(rows, declared));
+    };
     if (d->config().printHeaderAsLines) {
-        job.lines = gridReportBinding(DBGridEh1, *d->header, labels.header);
+        job.lines = binding(DBGridEh1, *d->header, labels.header);
     } else {
-        job.lines = gridReportBinding(DBGridEh2, *d->lines, labels.lines);
-        job.header = gridReportBinding(DBGridEh1, *d->header, labels.header);
+        job.lines = binding(DBGridEh2, *d->lines, labels.lines);
+        job.header = binding(DBGridEh1, *d->header, labels.header);
         if (d->lines2_() && DBGridEh3)
-            job.lines2 = gridReportBinding(DBGridEh3, *d->payments, labels.lines); // a second line table
+            job.lines2 = binding(DBGridEh3, *d->payments, labels.lines); // a second line table
     }
     const DocListConfig::CapitalTotal &capital = d->config().capitalTotal;
     const bool anyLine = d->lines->isOpen() && !d->lines->isEmpty();

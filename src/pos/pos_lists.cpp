@@ -449,8 +449,10 @@ DocFamily counterFamily(const ListShape &s)
     DocListConfig &l = f.list;
     l.lineAttributeMode = QStringLiteral("djhz");
     l.paymentOrder = QStringLiteral("sklb");
-    if (s.sale)
+    if (s.sale) {
         l.linesBox = QStringLiteral("商品明细");
+        l.lineFieldLabels = {{QStringLiteral("cbj"), QStringLiteral("成本价")}}; // a line field no column shows
+    }
     l.rowHighlight = s.sale; // the sale lists' three grids; the recharges select the whole row
     l.itemWord = kind.name;
     l.reportKey = s.sale ? QStringLiteral("sp_posxs_frm") : QStringLiteral("sp_posxs_hycz_frm");

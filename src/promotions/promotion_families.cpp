@@ -282,6 +282,9 @@ void addPromotionKind(docs::DocEditConfig &c)
                           {QStringLiteral("sl"), QStringLiteral("je"), QStringLiteral("yje"), QStringLiteral("yhe")}}};
     c.savedLinesShown = true;
     c.lines.scheme.zeroQuantityRefused = false; // the kinds say what a quantity must be
+    // the kinds also say how many lines there must be: a promotion without
+    // lines gets its kind's message ("…应该为一笔!"), not the frame's
+    c.linesRequired = false;
     c.checks << docs::DocCheck{docs::DocCheck::At::Questions,
                                [](QSqlDatabase, docs::DocDraft &draft, const docs::DocAnswerer &) {
                                    return promotionKindRefusal(draft);

@@ -132,10 +132,12 @@ void keep_first_rows(int n, qv::Dataset *dataset);
 
 // --- export ------------------------------------------------------------------------
 
-/// The export button: with_pictures "Y" asks first and offers only Excel
-/// (.xls first, then .xlsx) with a picture per row; otherwise the operator
-/// picks Excel (.xls or .xlsx, either kept when typed), text, HTML, CSV or
-/// RTF. The file name offered is name + today as yyyymmdd. dialog may be null
+/// The export button: with_pictures "Y" asks first and offers only the
+/// Excel 97-2003 workbook (.xls) with a picture per row; otherwise the
+/// operator picks that workbook, text, HTML, CSV or RTF. The chosen type's
+/// extension is added unless the name ends with it in any letter case
+/// (qv::exportFileName: a typed "x.xlsx" is written as the workbook
+/// "x.xlsx.xls"). The file name offered is name + today as yyyymmdd. dialog may be null
 /// (a dialog is made for the call); it is shown through qv::showModal.
 void export_grid(const QString &with_pictures, const QString &name, QFileDialog *dialog, qv::DataGrid *grid);
 /// Writes the workbook with the progress dialog, as .xls when the file's name

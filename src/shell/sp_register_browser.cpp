@@ -687,7 +687,8 @@ void RegisterBrowser::SpeedButton6Click()
     PopupMenu1->popup(SpeedButton6->mapToGlobal(QPoint(0, SpeedButton6->height())));
 }
 
-ReportBinding gridReportBinding(DataGrid *grid, const Dataset &rows, const QHash<QString, QString> &labelsOfFamily)
+ReportBinding gridReportBinding(DataGrid *grid, const Dataset &rows, const QHash<QString, QString> &labelsOfFamily,
+                                const QStringList &omitted)
 {
     // Every field of the rows reaches the template under its display label,
     // not only the grid's columns: a template may print a number or code no
@@ -712,7 +713,7 @@ ReportBinding gridReportBinding(DataGrid *grid, const Dataset &rows, const QHash
     for (int i = 0; i < rows.fieldCount(); ++i) {
         const Field *field = rows.fieldAt(i);
         const QString f = field->name();
-        if (taken(f))
+        if (taken(f) || omitted.contains(f, Qt::CaseInsensitive))
             continue;
         QString label = labelsOfFamily.value(f);
         if (label.isEmpty() && field->label() != f)

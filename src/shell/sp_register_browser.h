@@ -48,9 +48,11 @@ struct ReportBinding;
 
 /// A grid's rows and visible columns as a report dataset ("N" aliases): every
 /// field under its display label (the column's title, else `labelsOfFamily`,
-/// else the shared declared label, else its name).
+/// else the shared declared label, else its name). The fields of `omitted`
+/// that no column of the grid shows are left out.
 ReportBinding gridReportBinding(DataGrid *grid, const Dataset &rows,
-                                const QHash<QString, QString> &labelsOfFamily = {});
+                                const QHash<QString, QString> &labelsOfFamily = {},
+                                const QStringList &omitted = {});
 /// The print job of a window that prints one grid: its rows as "明细" and
 /// the operator's name in YMemo18, under the report key `key`.
 ReportJob gridPrintJob(const QString &key, const QString &caption, QWidget *window, DataGrid *grid,

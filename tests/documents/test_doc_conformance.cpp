@@ -884,7 +884,12 @@ TEST_P(FamilyConformance, ASaveWithoutLinesIsRefusedAndStoresNothing)
         const std::optional<qv::Refusal> refused =
             saveFamilyDraft(db(), qv::currentLogin(), *family, draft, tableAnswerer({}, true, &asked));
         ASSERT_TRUE(refused);
-        EXPECT_EQ(refused->text, noLinesRefusal(c, second));
+        if (c.linesRequired) {
+            EXPECT_EQ(refused->text, noLinesRefusal(c, second));
+        } else { // the family's own checks decide, in its words (the goods promotion's kinds: tests/promotions)
+            EXPECT_NE(refused->text, noLinesRefusal(c, second));
+            EXPECT_FALSE(refused->text.isEmpty());
+        }
         EXPECT_EQ(refused->field, second ? c.lines2.lines.names.grid : QString());
         EXPECT_TRUE(asked.isEmpty());
         EXPECT_EQ(stored(), before);
@@ -977,8 +982,11 @@ TEST_P(FamilyConformance, AFailedLineImportLeavesSaveAsItWas)
         rec().messages.clear();
         rec().answers.clear();
         w->SpeedButton2Click();
-        if (rec().texts() != QStringList{noLinesRefusal(c, false)})
-            faults << QStringLiteral("the save without lines told ") + rec().texts().join('|');
+        // a family whose own checks decide refuses it once, in its own words
+        const QStringList told = rec().texts();
+        if (c.linesRequired ? told != QStringList{noLinesRefusal(c, false)}
+                            : told.size() != 1 || told.contains(noLinesRefusal(c, false)))
+            faults << QStringLiteral("the save without lines told ") + told.join('|');
         return int(QDialog::Rejected);
     };
     list.SpeedButton2Click();

@@ -6,11 +6,16 @@
 
 #include "documents/doc_list_window.h"
 #include "platform/report/report_dataset.h"
+#include "platform/report/report_template.h"
 #include "shell/sp_report_services.h"
 
 #include <QHash>
+#include <QRegularExpression>
+#include <QSet>
 
+#include <memory>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -130,6 +135,8 @@ const LabelRow kRows[] = {
     {"posjb", H, "je", "开班零钱"}, {"posjb", H, "kbybh", "开班员编号"}, {"posjb", H, "kbyxm", "开班员"},
     {"posjb", H, "cj_kbrq", "开班日期"}, {"posjb", H, "jbbs", "是否交班"}, {"posjb", H, "jbybh", "jbybh"},
     {"posjb", H, "jbyxm", "交班员"}, {"posjb", H, "gxyblq", "给下一班零钱"},
+    // the counter's sale lines of all POS: the cost price no column shows
+    {"qbposxs", L, "cbj", "成本价"},
     // the counter's recharges of all POS, printed as the detail band
     {"qbposxs_hycz", L, "syybh", "收银员编号"}, {"qbposxs_hycz", L, "syyxm", "收银员"},
     {"qbposxs_hycz", L, "ckmc", "商店所属仓库"}, {"qbposxs_hycz", L, "hykh", "会员卡号"},
@@ -156,6 +163,93 @@ TEST_F(PrintLabels, EachFieldUnderTheCaptionOfItsTable)
         EXPECT_EQ(labels.value(field), QString::fromUtf8(r.label));
     }
     EXPECT_GE(printed.size(), 14);
+}
+
+// Every family's print job offers the fields of its document, never the
+// columns the approval keeps for its reversal (gz_kcsl, gz_ykcdj … of the
+// lines, gz_hysyje … of the header) nor a line's cost price where the family
+// declares none; and the templates shipped for its key still find every
+// field they print.
+TEST_F(PrintLabels, PrintJobsOfferTheDocumentsFieldsAndEveryShippedTemplateFindsItsOwn)
+{
+    // Faults of shipped templates older than this rule, each printing a field
+    // its document never had: the points-exchange goods (made from the other
+    // receipt's template) print a handler, a price and an amount; the
+    // production receipt prints 主."" where the department was taken out; the
+    // advance offsets print the voucher's 总额. They print empty.
+    const QSet<QString> knownFaults = {
+        QStringLiteral("sp_jfdhspgl_frm 主.\"经办人\""), QStringLiteral("sp_jfdhspgl_frm 单价"),
+        QStringLiteral("sp_jfdhspgl_frm 金额"),          QStringLiteral("sp_scrkgl_frm 主.\"\""),
+        QStringLiteral("sp_yfcyfgl_frm 主.\"总额\""),    QStringLiteral("sp_yscysgl_frm 主.\"总额\""),
+    };
+    const QRegularExpression bracketed(QStringLiteral("\\[([^\\[\\]]+)\\]"));
+    const QRegularExpression qualified(QStringLiteral("^([^.\"]+?)\\s*\\.\\s*\"(.*)\"$"));
+    int templates = 0, references = 0;
+    for (const DocFamily *family : registeredFamilies()) {
+        SCOPED_TRACE(family->kind.code.toStdString());
+        DocListWindow list(*family);
+        const qv::ReportJob job = list.printJob();
+        // the datasets as the print flow binds them: every field under its label
+        std::vector<std::unique_ptr<qv::ReportDataset>> datasets;
+        const std::pair<const std::optional<qv::ReportBinding> *, const char *> bindings[] = {
+            {&job.header, "主"}, {&job.lines, "明细"}, {&job.lines2, "明细2"}};
+        for (const auto &[binding, name] : bindings) {
+            if (!binding->has_value())
+                continue;
+            const qv::ReportSource &data = (**binding).data;
+            for (qsizetype i = 0; i < data.fields.size(); ++i) {
+                const QString field = data.fields.at(i);
+                EXPECT_FALSE(field.startsWith(QLatin1String("gz_"), Qt::CaseInsensitive))
+                    << name << " offers " << field.toStdString();
+                if (field.compare(QLatin1String("cbj"), Qt::CaseInsensitive) == 0) {
+                    EXPECT_NE(data.labels.value(i), field) << name << " offers cbj without the family's label";
+                }
+            }
+            auto ds = std::make_unique<qv::ReportDataset>(QString::fromUtf8(name));
+            ds->bind(data);
+            for (qsizetype i = 0; i < data.fields.size(); ++i)
+                ds->addAlias(data.fields.at(i), data.labels.value(i));
+            datasets.push_back(std::move(ds));
+        }
+        const QByteArray stored =
+            qv::scalar(db(), QStringLiteral("select zdybb from sp_reportb where bbbh = :k"), {{"k", job.key}})
+                .toByteArray();
+        if (stored.isEmpty())
+            continue;
+        ++templates;
+        const qv::ReportTemplate tpl = qv::ReportTemplate::fromBytes(stored);
+        auto found = [&datasets](const QString &dataset, const QString &ref) {
+            for (const auto &ds : datasets)
+                if ((dataset.isEmpty() || ds->userName() == dataset) && ds->columnOf(ref) >= 0)
+                    return true;
+            return false;
+        };
+        for (const qv::ReportBand &band : tpl.bands) {
+            for (const qv::ReportObject &o : band.objects) {
+                if (o.literal)
+                    continue;
+                QStringList refs;
+                if (!o.field.isEmpty())
+                    refs << o.field;
+                for (auto m = bracketed.globalMatch(o.text); m.hasNext();)
+                    refs << m.next().captured(1).trimmed();
+                for (QString ref : std::as_const(refs)) {
+                    if (ref.contains(QLatin1Char('#')) || ref == QLatin1String("DATE") || ref == QLatin1String("TIME"))
+                        continue;
+                    if (ref.startsWith(QLatin1String("SUM("), Qt::CaseInsensitive) && ref.endsWith(QLatin1Char(')')))
+                        ref = ref.mid(4, ref.size() - 5).trimmed();
+                    if (knownFaults.contains(job.key + QLatin1Char(' ') + ref))
+                        continue;
+                    const QRegularExpressionMatch q = qualified.match(ref);
+                    ++references;
+                    EXPECT_TRUE(q.hasMatch() ? found(q.captured(1), q.captured(2)) : found({}, ref))
+                        << job.key.toStdString() << " " << o.name.toStdString() << " prints " << ref.toStdString();
+                }
+            }
+        }
+    }
+    EXPECT_GE(templates, 20);
+    EXPECT_GE(references, 200);
 }
 
 } // namespace

@@ -203,14 +203,16 @@ TEST_F(GoodsList, ButtonsFollowTheOperatorsRights)
 
 // 导出 → 商品信息(有默认图): each row's default picture, fetched from where
 // the account set keeps pictures, sits in the cell after the row's last
-// column, in both workbook forms; a goods without a picture has none.
+// column of the Excel 97-2003 workbook (a typed ".xlsx" gets ".xls" after it);
+// a goods without a picture has none.
 TEST_F(GoodsList, ExportWithDefaultPicturesCarriesEachGoodsPictureAtItsRow)
 {
     seed();
     struct Case {
         int wz; // 0 in the database, 2 files in the shared folder
-        const char *suffix;
-    } cases[] = {{0, ".xls"}, {0, ".xlsx"}, {2, ".xls"}, {2, ".xlsx"}};
+        const char *suffix;  ///< typed
+        const char *written; ///< the workbook's name: .xls always
+    } cases[] = {{0, ".xls", ".xls"}, {0, ".xlsx", ".xlsx.xls"}, {2, ".XLS", ".XLS"}, {2, ".xlsx", ".xlsx.xls"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(std::to_string(c.wz) + c.suffix);
         cur_sz.wz = c.wz;
@@ -233,7 +235,8 @@ TEST_F(GoodsList, ExportWithDefaultPicturesCarriesEachGoodsPictureAtItsRow)
         }
         openList();
         ASSERT_EQ(goodsNumbers(list->ADOQuery1), (QStringList{"B2", "B1", "A2", "A1"}));
-        const QString file = m_home + QStringLiteral("/goods") + QString::fromLatin1(c.suffix);
+        const QString typed = m_home + QStringLiteral("/goods") + QString::fromLatin1(c.suffix);
+        const QString file = m_home + QStringLiteral("/goods") + QString::fromLatin1(c.written);
         QFile::remove(file);
         rec().clear();
         rec().answers = {true};
@@ -242,8 +245,8 @@ TEST_F(GoodsList, ExportWithDefaultPicturesCarriesEachGoodsPictureAtItsRow)
             if (!fd)
                 return int(QDialog::Rejected);
             EXPECT_EQ(fd->nameFilters(), QStringList{QStringLiteral("Microsoft Excel(*.xls)")});
-            fd->selectNameFilter(fd->nameFilters().value(0)); // a typed .xlsx name keeps its workbook
-            fd->selectFile(file);
+            fd->selectNameFilter(fd->nameFilters().value(0));
+            fd->selectFile(typed);
             return int(QDialog::Accepted);
         };
         list->N64->trigger();
@@ -253,15 +256,10 @@ TEST_F(GoodsList, ExportWithDefaultPicturesCarriesEachGoodsPictureAtItsRow)
         // column after the grid's visible ones
         const int pictureColumn = int(list->DBGridEh1->visibleColumns().size());
         QList<std::tuple<int, int, QByteArray>> found;
-        if (QString::fromLatin1(c.suffix) == ".xls") {
-            const qvtest::XlsDrawing drawing = qvtest::xlsDrawing(file);
-            ASSERT_TRUE(drawing.ok);
-            for (const qvtest::XlsDrawing::Shape &shape : drawing.shapes)
-                found.append({shape.row, shape.col, drawing.blips.value(shape.blip - 1).data});
-        } else {
-            for (const qvtest::XlsxPicture &p : qvtest::xlsxPictures(file))
-                found.append({p.row, p.col, p.data});
-        }
+        const qvtest::XlsDrawing drawing = qvtest::xlsDrawing(file);
+        ASSERT_TRUE(drawing.ok);
+        for (const qvtest::XlsDrawing::Shape &shape : drawing.shapes)
+            found.append({shape.row, shape.col, drawing.blips.value(shape.blip - 1).data});
         EXPECT_EQ(found, (QList<std::tuple<int, int, QByteArray>>{
                              {1, pictureColumn, pictures.value(QStringLiteral("B2"))},
                              {3, pictureColumn, pictures.value(QStringLiteral("A2"))}}));

@@ -486,26 +486,27 @@ TEST_F(GridRoutines, ExportButtonAppliesTheExtensionRuleAndAsksBeforeOverwriting
     EXPECT_EQ(offered, QStringLiteral("销售出库") + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
     EXPECT_TRUE(rec().texts().isEmpty());
 
-    // Excel through the button: the extension typed is kept and says the
-    // workbook's form, .xls is appended to a name without one; success told
-    // once
+    // Excel through the button: under "Microsoft Excel(*.xls)" the name gets
+    // ".xls" unless it ends so in any letter case, and the file is always an
+    // Excel 97-2003 workbook (a typed .xlsx included); success told once
     struct Excel {
         const char *typed;
-        int filter; // 0 the workbook (offered first)
         const char *written;
-        bool xls; // an Excel 97-2003 compound file
     } excel[] = {
-        {"/book.XLSX", 0, "/book.XLSX", false}, {"/x.XLS", 0, "/x.XLS", true},
-        {"/old", 0, "/old.xls", true},          {"/new.xlsx", 0, "/new.xlsx", false},
+        {"/x", "/x.xls"},           {"/y.xls", "/y.xls"},         {"/z.XLS", "/z.XLS"},
+        {"/w.xlsx", "/w.xlsx.xls"}, {"/v.XLSX", "/v.XLSX.xls"}, {"/u.xls.bak", "/u.xls.bak.xls"},
     };
     for (const Excel &c : excel) {
         SCOPED_TRACE(c.typed);
         rec().clear();
-        chooseFile(m_home + QString::fromLatin1(c.typed), c.filter);
+        chooseFile(m_home + QString::fromLatin1(c.typed), 0); // the workbook, offered first
         export_grid(QStringLiteral("N"), QStringLiteral("x"), nullptr, grid);
         QFile written(m_home + QString::fromLatin1(c.written));
         ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-        EXPECT_EQ(written.read(4), c.xls ? QByteArray("\xD0\xCF\x11\xE0", 4) : QByteArray("PK\x03\x04", 4));
+        EXPECT_EQ(written.read(4), QByteArray("\xD0\xCF\x11\xE0", 4)) << "an Excel 97-2003 compound file";
+        if (QString::fromLatin1(c.typed) != QString::fromLatin1(c.written)) {
+            EXPECT_FALSE(QFile::exists(m_home + QString::fromLatin1(c.typed)));
+        }
         EXPECT_EQ(rec().texts(), QStringList{QStringLiteral("数据导出成功!")});
     }
 
@@ -682,10 +683,10 @@ TEST_F(GridRoutines, AListWindowShowsAQueryWithFootersFormatsLayoutAndExport)
         list.grab().save(shots + QStringLiteral("/grid_window_scrolled.png"));
     }
 
-    chooseFile(m_home + QStringLiteral("/list.xlsx"), 0);
+    chooseFile(m_home + QStringLiteral("/list.xlsx"), 0); // the workbook filter: written as list.xlsx.xls
     export_grid(QStringLiteral("N"), list.windowTitle(), nullptr, g);
     EXPECT_EQ(rec().last(), QStringLiteral("数据导出成功!"));
-    EXPECT_GT(QFileInfo(m_home + QStringLiteral("/list.xlsx")).size(), 4000);
+    EXPECT_GT(QFileInfo(m_home + QStringLiteral("/list.xlsx.xls")).size(), 4000);
 }
 
 } // namespace

@@ -510,6 +510,99 @@ TEST_F(ReportServices, AnUnchangedShippedTemplateTakesTheColumnsShippedNow)
     }
 }
 
+// A shipped report template's total line names what it sums: "合计金额："
+// stands only over an amount, any other total (a quantity) carries its
+// column's title; an account set's templates the operator never changed take
+// the label, designed ones keep theirs.
+TEST_F(ReportServices, ShippedTotalLabelsNameWhatTheySum)
+{
+    struct Total {
+        QString label, sum;
+    };
+    auto totalOf = [](const QByteArray &tpl) {
+        const ReportTemplate t = ReportTemplate::fromBytes(tpl);
+        const ReportObject *label = t.findObject("Memo90");
+        const ReportObject *sum = t.findObject("Memo91");
+        return label && sum ? Total{label->text, sum->text} : Total{};
+    };
+    // every shipped total: a money label over an amount alone, and a figure
+    // of another kind under the title of the column it sums
+    QList<std::pair<QString, QByteArray>> shippedTemplates;
+    QSqlQuery q = exec(db(), "select bbbh, convert_to(tpl, 'UTF8') from report_window_templates_shipped() order by 1");
+    while (q.next())
+        shippedTemplates.append({q.value(0).toString(), q.value(1).toByteArray()});
+    int checked = 0;
+    for (const auto &[key, tpl] : std::as_const(shippedTemplates)) {
+        const Total t = totalOf(tpl);
+        if (!t.sum.startsWith(QStringLiteral("[SUM(")))
+            continue;
+        ++checked;
+        const QString kind = scalar(db(), "select report_mask_kind(:t)", {{"t", t.sum}}).toString();
+        EXPECT_EQ(t.label.contains(QStringLiteral("金额")), kind == QLatin1String("je"))
+            << key.toStdString() << " " << t.label.toStdString() << " over " << t.sum.toStdString();
+    }
+    EXPECT_GT(checked, 50);
+    const struct {
+        const char *key, *label;
+    } rows[] = {
+        {"sp_spkclsls_frm", "操作前库存数量合计："}, {"sp_kcbj_frm", "库存数量合计："},
+        {"sp_spxslphb_frm", "销售量合计："},          {"sp_cgjhmx_frm", "合计金额："},
+        {"sp_sppdmx_frm", "合计金额："},
+    };
+    for (const auto &r : rows) {
+        const QByteArray shipped =
+            scalar(db(), "select convert_to(tpl, 'UTF8') from report_window_templates_shipped() where bbbh = :k",
+                   {{"k", QString::fromLatin1(r.key)}})
+                .toByteArray();
+        EXPECT_EQ(totalOf(shipped).label, QString::fromUtf8(r.label)) << r.key;
+        // the figure stands after its label, whatever the label's length
+        const ReportTemplate t = ReportTemplate::fromBytes(shipped);
+        EXPECT_GE(t.findObject("Memo91")->rect.left(), t.findObject("Memo90")->rect.right()) << r.key;
+    }
+
+    // an account set holding the templates with the money label over every
+    // total: unchanged ones take the label, a designed one keeps its own
+    QHash<QString, QByteArray> before;
+    for (const char *key : {"sp_spkclsls_frm", "sp_kcbj_frm", "sp_kcbj2_frm"}) {
+        const QByteArray shipped =
+            scalar(db(), "select convert_to(tpl, 'UTF8') from report_window_templates_shipped() where bbbh = :k",
+                   {{"k", QString::fromLatin1(key)}})
+                .toByteArray();
+        // the text as it shipped before: the money label, 22 mm wide, the figure after it
+        QString old = QString::fromUtf8(shipped);
+        old.replace(QRegularExpression(QStringLiteral(R"("name": "Memo90", "x": 0, "y": 1, "w": [0-9.]+, "h": 6, "text": "[^"]*")")),
+                    QStringLiteral(R"("name": "Memo90", "x": 0, "y": 1, "w": 22, "h": 6, "text": "合计金额：")"));
+        old.replace(QRegularExpression(QStringLiteral(R"("name": "Memo91", "x": [0-9.]+,)")),
+                    QStringLiteral(R"("name": "Memo91", "x": 22,)"));
+        ASSERT_NE(old.toUtf8(), shipped) << key;
+        ASSERT_EQ(totalOf(old.toUtf8()).label, QStringLiteral("合计金额：")) << key;
+        before[QString::fromLatin1(key)] = old.toUtf8();
+    }
+    ReportTemplate designed = ReportTemplate::fromBytes(before.value("sp_kcbj2_frm"));
+    designed.findObject("Memo91")->text = QStringLiteral("[SUM(库存上限)]");
+    storeTemplate("sp_spkclsls_frm", before.value("sp_spkclsls_frm"), before.value("sp_spkclsls_frm"));
+    storeTemplate("sp_kcbj_frm", before.value("sp_kcbj_frm"), before.value("sp_kcbj_frm"));
+    storeTemplate("sp_kcbj2_frm", designed.toBytes(), before.value("sp_kcbj2_frm"));
+    exec(db(), "delete from qv_schema_scripts where script = '0994_report_total_labels.sql'");
+    const QStringList applied = applyScripts(db(), QStringLiteral(QV_SOURCE_DIR "/db"));
+    EXPECT_TRUE(applied.contains(QStringLiteral("0994_report_total_labels.sql"))) << applied.join(' ').toStdString();
+    auto stored = [this](const char *key, const char *column) {
+        return scalar(db(), QStringLiteral("select %1 from sp_reportb where bbbh = :k").arg(QString::fromLatin1(column)),
+                      {{"k", QString::fromLatin1(key)}})
+            .toByteArray();
+    };
+    for (const char *key : {"sp_spkclsls_frm", "sp_kcbj_frm"}) {
+        const QByteArray now =
+            scalar(db(), "select convert_to(tpl, 'UTF8') from report_window_templates_shipped() where bbbh = :k",
+                   {{"k", QString::fromLatin1(key)}})
+                .toByteArray();
+        EXPECT_EQ(stored(key, "zdybb"), now) << key;
+        EXPECT_EQ(stored(key, "mrbb"), now) << key;
+    }
+    EXPECT_EQ(stored("sp_kcbj2_frm", "zdybb"), designed.toBytes());
+    EXPECT_EQ(stored("sp_kcbj2_frm", "mrbb"), before.value("sp_kcbj2_frm"));
+}
+
 // Every shipped template's column titles print on one row inside their
 // boxes: a title wider than its column (往来单位编号 in the receipt list,
 // 库存单位 in the other-issue list) prints in a smaller font instead of

@@ -124,10 +124,10 @@ QString exportFileName(const QString &name, ExportFormat format)
     auto ends = [&](const char *ext) { return name.endsWith(QLatin1String(ext), Qt::CaseInsensitive); };
     switch (format) {
     case ExportFormat::Excel:
+        return ends(".xls") || ends(".xlsx") ? name : name + QStringLiteral(".xlsx");
     case ExportFormat::Xls:
-        if (ends(".xls") || ends(".xlsx"))
-            return name;
-        return name + (format == ExportFormat::Xls ? QStringLiteral(".xls") : QStringLiteral(".xlsx"));
+        // the workbook filter names .xls alone: "x.xlsx" becomes "x.xlsx.xls"
+        return ends(".xls") ? name : name + QStringLiteral(".xls");
     case ExportFormat::Text:
         return ends(".txt") ? name : name + QStringLiteral(".txt");
     case ExportFormat::Csv:

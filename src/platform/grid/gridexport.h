@@ -28,10 +28,9 @@ QStringList exportFilters(bool excelOnly);
 /// The format of a filter string from exportFilters() (Xls for the workbook).
 ExportFormat exportFormatOfFilter(const QString &filter);
 /// Adds the format's extension unless the name already ends with it in any
-/// letter case (".htm" or ".html" for HTML): "a.XLSX" stays, "a.xls.bak"
-/// becomes "a.xls.bak.xlsx". An Excel name keeps either Excel extension the
-/// operator typed, so a name typed with ".xlsx" under the workbook filter
-/// stays; excelFormatOfName() then tells which workbook to write.
+/// letter case (".htm" or ".html" for HTML): "a.XLS" stays, "a.xls.bak"
+/// becomes "a.xls.bak.xls", and a name typed with ".xlsx" under the workbook
+/// filter (Xls) becomes "a.xlsx.xls", an Excel 97-2003 workbook.
 QString exportFileName(const QString &name, ExportFormat format);
 /// Xls for a name ending in ".xls" in any letter case, Excel otherwise.
 ExportFormat excelFormatOfName(const QString &file);
