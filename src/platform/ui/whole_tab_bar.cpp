@@ -2,6 +2,8 @@
 
 #include <QResizeEvent>
 #include <QSignalBlocker>
+#include <QStyleOptionTab>
+#include <QStylePainter>
 #include <QToolButton>
 
 namespace qv {
@@ -127,6 +129,25 @@ QSize WholeTabBar::sizeHint() const
     for (int i = 0; i < count(); ++i)
         total += tabSizeHint(i).width();
     return QSize(total, QTabBar::sizeHint().height());
+}
+
+void WholeTabBar::paintEvent(QPaintEvent *event)
+{
+    const int current = currentIndex();
+    if (current < 0 || isTabVisible(current)) {
+        QTabBar::paintEvent(event);
+        return;
+    }
+    // the current tab shifted out of view: QTabBar would still draw it, on
+    // top, where it last stood
+    QStylePainter painter(this);
+    for (int i = 0; i < count(); ++i) {
+        if (!isTabVisible(i))
+            continue;
+        QStyleOptionTab tab;
+        initStyleOption(&tab, i);
+        painter.drawControl(QStyle::CE_TabBarTab, tab);
+    }
 }
 
 void WholeTabBar::resizeEvent(QResizeEvent *event)

@@ -31,6 +31,7 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void tabInserted(int index) override;
     void tabRemoved(int index) override;
