@@ -62,7 +62,8 @@ void upperCase(QLineEdit *edit)
 
 } // namespace
 
-/// Label/box pairs, four to a row, in the order they stand and take the focus.
+/// Label/box pairs, four to a row (fewer where the screen is narrower), in
+/// the order they stand and take the focus.
 class DocQueryDialog::Cells {
 public:
     explicit Cells(QWidget *owner) : m_owner(owner), m_grid(new QGridLayout) {}
@@ -114,6 +115,20 @@ public:
         applyFocusOrder();
     }
     QGridLayout *layout() const { return m_grid; }
+    int perRow() const { return m_perRow; }
+    /// Sets the cells `perRow` to a row, in the order they stand.
+    void setPerRow(int perRow)
+    {
+        if (perRow == m_perRow || perRow < 1)
+            return;
+        for (const Cell &c : std::as_const(m_cells))
+            for (QWidget *w : {static_cast<QWidget *>(c.label), c.box, c.extra})
+                if (w)
+                    m_grid->removeWidget(w);
+        m_perRow = perRow;
+        for (qsizetype i = 0; i < m_cells.size(); ++i)
+            place(i);
+    }
 
 private:
     struct Cell {
@@ -123,7 +138,7 @@ private:
     };
     void place(qsizetype i)
     {
-        const int row = int(i / 4), col = int(i % 4) * 3;
+        const int row = int(i / m_perRow), col = int(i % m_perRow) * 3;
         const Cell &c = m_cells.at(i);
         if (!c.label) {
             m_grid->addWidget(c.box, row, col, 1, 3);
@@ -179,6 +194,7 @@ private:
     QGridLayout *m_grid;
     QList<Cell> m_cells;
     QStringList m_focusOrder;
+    int m_perRow = 4;
 };
 
 namespace {
@@ -336,6 +352,9 @@ DocQueryDialog::DocQueryDialog(const QString &name, const DocQueryConfig &config
                 order << box;
         qv::keepTabsInOrder(this, order);
     }
+
+    // four cells to a row, fewer on a screen too narrow for them
+    setRowPlacer(4, [this](int perRow) { m_cells->setPerRow(perRow); });
 
     // 确定 is this dialog's own (the base runs its own statement).
     disconnect(SpeedButton1, &QToolButton::clicked, nullptr, nullptr);

@@ -366,30 +366,22 @@ Tsp_wldwfind_frm::Tsp_wldwfind_frm(QWidget *parent) : RegisterQueryDialog(QStrin
     queryFailure = qv::OnFailure::errorDisplay();
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(4); // the ranges' "到" and units still fit a 1366-pixel screen
-    int row = 0, col = 0;
-    auto next = [&] { // three boxes a row: the dialog fits a 1366-pixel screen
-        col += 2;
-        if (col >= 6) {
-            col = 0;
-            ++row;
-        }
-    };
+    // caption and boxes of each cell, laid out by the frame (below)
+    QList<std::pair<QLabel *, QLayout *>> cells;
     auto place = [&](const QString &label, QWidget *a, QWidget *b = nullptr) {
         auto *caption = new QLabel(label, this);
-        grid->addWidget(caption, row, col);
         auto *h = new QHBoxLayout;
         h->addWidget(a, 1);
         if (b)
             h->addWidget(b, b->inherits("QToolButton") ? 0 : 1);
-        grid->addLayout(h, row, col + 1);
-        next();
+        grid->addLayout(h, int(cells.size()), 1);
+        cells << std::pair<QLabel *, QLayout *>{caption, h};
         return caption;
     };
     // a range: its two boxes with "到" between them and the unit, if any, after them
     auto range = [&](const QString &label, QWidget *from, QWidget *to, const QString &unit = QString(),
                      QWidget *lead = nullptr) {
         auto *caption = new QLabel(label, this);
-        grid->addWidget(caption, row, col);
         auto *h = new QHBoxLayout;
         h->setSpacing(2);
         if (lead)
@@ -399,8 +391,8 @@ Tsp_wldwfind_frm::Tsp_wldwfind_frm(QWidget *parent) : RegisterQueryDialog(QStrin
         h->addWidget(to, 1);
         if (!unit.isEmpty())
             h->addWidget(new QLabel(unit, this));
-        grid->addLayout(h, row, col + 1);
-        next();
+        grid->addLayout(h, int(cells.size()), 1);
+        cells << std::pair<QLabel *, QLayout *>{caption, h};
         return caption;
     };
     auto edit = [this](const char *name, bool readOnly = false) {
@@ -564,6 +556,20 @@ Tsp_wldwfind_frm::Tsp_wldwfind_frm(QWidget *parent) : RegisterQueryDialog(QStrin
                                                            Edit25, SpeedButton17})
             w->hide();
 
+    // three cells a row on a 1366-pixel screen, fewer on a narrower one
+    const auto placeCells = [grid, cells](int perRow) {
+        for (const auto &[caption, boxes] : cells) {
+            grid->removeWidget(caption);
+            grid->removeItem(boxes);
+        }
+        for (qsizetype i = 0; i < cells.size(); ++i) {
+            const int row = int(i / perRow), col = int(i % perRow) * 2;
+            grid->addWidget(cells.at(i).first, row, col);
+            grid->addItem(cells.at(i).second, row, col + 1);
+        }
+    };
+    placeCells(3);
+    setRowPlacer(3, placeCells);
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(6, 6, 6, 6);
     lay->addLayout(grid);

@@ -160,8 +160,10 @@ Tsp_wldwadd_frm::Tsp_wldwadd_frm(QWidget *parent)
     Memo2 = new QPlainTextEdit(this);
     Memo2->setObjectName(QStringLiteral("Memo2"));
 
-    // partner panel
+    // partner panel; its cells and the salesmen's closer than the style's
+    // spacing: the dialog fits a 1024-pixel screen
     auto *panel1 = new QGridLayout;
+    panel1->setHorizontalSpacing(3);
     int row = 0, col = 0;
     auto place = [&](QGridLayout *g, const QString &label, QWidget *w, QWidget *button = nullptr, QLabel **labelOut = nullptr) {
         auto *l = new QLabel(label, this);
@@ -225,6 +227,7 @@ Tsp_wldwadd_frm::Tsp_wldwadd_frm(QWidget *parent)
     GroupBox1 = new QGroupBox(QStringLiteral("客户的销售业绩分配"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     auto *g1 = new QGridLayout(GroupBox1);
+    g1->setHorizontalSpacing(3);
     const char *pickNames[4] = {"SpeedButton7", "SpeedButton16", "SpeedButton13", "SpeedButton14"};
     for (int i = 0; i < 4; ++i) {
         QToolButton *b = pick(pickNames[i]);

@@ -1,4 +1,5 @@
 #include "shell/sp_main.h"
+#include "platform/ui/whole_tab_bar.h"
 #include "shell/handler_guard.h"
 
 #include "platform/core/messages.h"
@@ -236,12 +237,12 @@ void Tsp_main_frm::buildLayout()
         b->setAutoRaise(true);
         bottom->addWidget(b);
     }
-    m_tabs = new QTabBar;
+    // scrolled by whole tabs: none stands cut beside the buttons on its left
+    m_tabs = new qv::WholeTabBar;
     m_tabs->setObjectName(QStringLiteral("TabControl1"));
     m_tabs->setDrawBase(false);
     m_tabs->setExpanding(false);
     m_tabs->setDocumentMode(true);
-    m_tabs->setUsesScrollButtons(true);
     connect(m_tabs, &QTabBar::tabBarClicked, this, &Tsp_main_frm::TabControl1Change);
     bottom->addWidget(m_tabs, 1);
     outer->addWidget(panel4);
@@ -511,7 +512,7 @@ void Tsp_main_frm::wqxshowform(int wparam, const QString &text)
             return;
         const int i = m_tabs->addTab(style()->standardIcon(QStyle::SP_FileIcon), tabText);
         strlist_mdi.insert(i, tabText + QLatin1Char('=') + key);
-        m_tabs->setCurrentIndex(i);
+        static_cast<qv::WholeTabBar *>(m_tabs)->choose(i);
     } else if (wparam == 2) {
         for (int i = 0; i < m_tabs->count(); ++i) {
             if (tabKey(i) == key) {
@@ -533,7 +534,7 @@ bool Tsp_main_frm::selectTab(const QString &key)
 {
     for (int i = 0; i < m_tabs->count(); ++i) {
         if (tabKey(i) == key) {
-            m_tabs->setCurrentIndex(i);
+            static_cast<qv::WholeTabBar *>(m_tabs)->choose(i);
             return true;
         }
     }

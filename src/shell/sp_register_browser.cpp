@@ -124,6 +124,23 @@ bool RegisterQueryDialog::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
+void RegisterQueryDialog::setRowPlacer(int most, std::function<void(int perRow)> place)
+{
+    m_mostPerRow = most;
+    m_placeRows = std::move(place);
+}
+
+void RegisterQueryDialog::setVisible(bool visible)
+{
+    // placed once, before the window's size is taken from its layout
+    if (visible && m_placeRows) {
+        const std::function<void(int)> place = std::move(m_placeRows);
+        m_placeRows = nullptr;
+        fitRowsToScreen(this, m_mostPerRow, place);
+    }
+    QDialog::setVisible(visible);
+}
+
 void RegisterQueryDialog::showEvent(QShowEvent *event)
 {
     // The buttons (确定, 退出, the pickers ▼ …) are speed buttons, never a stop

@@ -83,7 +83,16 @@ public:
     /// added meanwhile appears); the dialog itself and its boxes stay.
     PickerRegistry &pickers() { return m_pickers; }
 
+    /// Before the first showing the dialog's rows of label and box cells are
+    /// laid out through the placer (setRowPlacer): as many cells to a row as
+    /// the placer allows and the screen's width holds.
+    void setVisible(bool visible) override;
+
 protected:
+    /// Declares how the dialog's cells are laid out `perRow` to a row, at most
+    /// `most`: called before the first showing with `most`, then with fewer
+    /// while the dialog is wider than its screen (a 1024-pixel counter screen).
+    void setRowPlacer(int most, std::function<void(int perRow)> place);
     /// Frees the pickers, then closes.
     void done(int r) override;
     /// Adds the filled boxes to `where`; false after a refusal (its message shown).
@@ -102,6 +111,8 @@ private:
     QWidget *m_buttons;
     bool m_first = true;
     PickerRegistry m_pickers;
+    int m_mostPerRow = 0;
+    std::function<void(int)> m_placeRows;
 };
 
 struct BrowserColumn {

@@ -405,7 +405,8 @@ TEST_F(LayoutTest, EveryWindowOpensInsideTheScreenAndItsDialogsTabInScreenOrder)
     const LocalPosDatabase localPos(m_home);
     showMainWithEveryWindow();
     const QRect screen = main->screen()->availableGeometry();
-    ASSERT_EQ(screen.size(), QSize(1366, 768));
+    // the office's 1366 × 768, and the counter's 1024 × 768 (ctest's test_shell_1024)
+    ASSERT_TRUE(screen.size() == QSize(1366, 768) || screen.size() == QSize(1024, 768));
 
     QStringList faults, barsLooked, pickersLooked;
     QSet<QString> pickersOpened;

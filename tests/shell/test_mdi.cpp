@@ -25,6 +25,8 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
+#include <QSet>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -420,6 +422,91 @@ TEST_F(MdiTest, TheStartPageFitsTheScreenWithoutScrollBars)
         EXPECT_EQ(left->width(), 220);
         EXPECT_LE(sp_zjm_frm->frameGeometry().height(), area->viewport()->height() + 1);
     }
+}
+
+/// The strip's arrow of that name that shows (Qt's own, or the strip's).
+QToolButton *stripArrow(const QTabBar *strip, const char *name)
+{
+    QToolButton *found = nullptr;
+    for (QToolButton *b : strip->findChildren<QToolButton *>(QLatin1String(name)))
+        if (!found || b->isVisible())
+            found = b;
+    return found;
+}
+
+/// The part of the tab strip its tabs stand in: left of its arrows while they show.
+QRect tabRoom(const QTabBar *strip)
+{
+    QRect room = strip->rect();
+    for (const char *arrow : {"ScrollLeftButton", "ScrollRightButton"})
+        if (const QToolButton *b = stripArrow(strip, arrow); b && b->isVisible())
+            room.setRight(qMin(room.right(), b->geometry().left() - 1));
+    return room;
+}
+
+/// The tabs the strip shows whole, and those it shows cut.
+std::pair<QList<int>, QStringList> shownTabs(const QTabBar *strip)
+{
+    const QRect room = tabRoom(strip);
+    QList<int> whole;
+    QStringList cut;
+    for (int i = 0; i < strip->count(); ++i) {
+        // across the strip: the tabs may stand taller than the panel shows
+        const QRect r = strip->tabRect(i);
+        if (!strip->isTabVisible(i) || r.right() < room.left() || r.left() > room.right())
+            continue;
+        if (r.left() >= room.left() && r.right() <= room.right())
+            whole << i;
+        else
+            cut << QStringLiteral("%1 at %2..%3 of %4..%5")
+                       .arg(strip->tabText(i))
+                       .arg(r.left())
+                       .arg(r.right())
+                       .arg(room.left())
+                       .arg(room.right());
+    }
+    return {whole, cut};
+}
+
+// On a 1024-pixel screen the strip holds fewer tabs than windows are open:
+// it scrolls by whole tabs, so no tab stands cut at its left edge (beside
+// 隐藏导航栏, 计算器, 联系我们) or anywhere; the tab chosen is shown whole, and
+// the arrows reach every tab whole.
+TEST_F(MdiTest, TabStripShowsWholeTabsAndReachesEveryTabWhole)
+{
+    showMain();
+    main->setWindowState(Qt::WindowNoState);
+    main->setGeometry(0, 0, 1024, 768);
+    for (int i = 1; i <= 12; ++i)
+        main->wqxshowform(1, QStringLiteral("商品库存历史流水表%1=key%1").arg(i));
+    qvtest::pump();
+    QTabBar *strip = main->tabStrip();
+    ASSERT_LT(tabRoom(strip).width() * 2, strip->count() * strip->tabRect(strip->currentIndex()).width())
+        << "the strip must scroll";
+    for (int i = 1; i <= 12; ++i) {
+        main->wqxshowform(1, QStringLiteral("商品库存历史流水表%1=key%1").arg(i));
+        qvtest::pump();
+        const auto [whole, cut] = shownTabs(strip);
+        EXPECT_EQ(cut, QStringList()) << "chosen " << i;
+        EXPECT_TRUE(whole.contains(strip->currentIndex())) << "chosen " << i;
+    }
+    // from the last tab leftwards, then rightwards again: every tab whole on the way
+    QSet<int> seen;
+    for (const char *arrow : {"ScrollLeftButton", "ScrollRightButton"}) {
+        QToolButton *b = stripArrow(strip, arrow);
+        ASSERT_NE(b, nullptr) << arrow;
+        for (int step = 0; step < 3 * strip->count(); ++step) {
+            const auto [whole, cut] = shownTabs(strip);
+            EXPECT_EQ(cut, QStringList()) << arrow << " step " << step;
+            for (int i : whole)
+                seen << i;
+            if (!b->isVisible() || !b->isEnabled())
+                break;
+            b->click();
+            qvtest::pump();
+        }
+    }
+    EXPECT_EQ(seen.size(), strip->count());
 }
 
 } // namespace

@@ -22,6 +22,8 @@ using TestApplication = QApplication;
 #endif
 #include <QDir>
 #include <QFile>
+#include <QSize>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -60,9 +62,17 @@ int main(int argc, char **argv)
     if (const QByteArray platform = qgetenv("QT_QPA_PLATFORM"); platform.isEmpty() || platform == "offscreen") {
         const QString config = screenDir.filePath(QStringLiteral("screen.json"));
         QFile f(config);
+        // QV_TEST_SCREEN=WxH gives another screen: the counter's 1024 × 768
+        QSize size(1366, 768);
+        if (const QStringList wh = QString::fromLatin1(qgetenv("QV_TEST_SCREEN")).split(QLatin1Char('x'));
+            wh.size() == 2 && wh.at(0).toInt() > 0 && wh.at(1).toInt() > 0)
+            size = QSize(wh.at(0).toInt(), wh.at(1).toInt());
         if (f.open(QIODevice::WriteOnly))
-            f.write(R"({"screens": [{"name": "desk", "x": 0, "y": 0, "width": 1366, "height": 768,)"
-                    R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+            f.write(QStringLiteral(R"({"screens": [{"name": "desk", "x": 0, "y": 0, "width": %1, "height": %2,)"
+                                   R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
+                        .arg(size.width())
+                        .arg(size.height())
+                        .toUtf8());
         f.close();
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
     }

@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QMargins>
 #include <QFontMetrics>
+#include <QLayout>
 #include <QPointer>
 #include <QScreen>
 #include <QSplitter>
@@ -630,6 +631,25 @@ void fitToScreen(QWidget *window, int minWidth, int minHeight)
         if (!window->isVisible())
             window->setProperty(kPlaced, false);
     }
+}
+
+int fitRowsToScreen(QWidget *window, int most, const std::function<void(int perRow)> &place)
+{
+    const QWidget *on = window->parentWidget() ? window->parentWidget()->window() : window;
+    const QScreen *screen = on->screen() ? on->screen() : QGuiApplication::primaryScreen();
+    const int room = screen ? screen->availableGeometry().width() : QWIDGETSIZE_MAX;
+    const auto need = [window] {
+        QLayout *lay = window->layout();
+        if (!lay)
+            return 0;
+        lay->invalidate();
+        return qMax(lay->totalSizeHint().width(), window->minimumWidth());
+    };
+    int perRow = qMax(1, most);
+    place(perRow);
+    while (perRow > 1 && need() > room)
+        place(--perRow);
+    return perRow;
 }
 
 } // namespace qv

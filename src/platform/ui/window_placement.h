@@ -4,6 +4,8 @@
 #include <QRect>
 #include <QSize>
 
+#include <functional>
+
 class QSplitter;
 class QWidget;
 
@@ -94,5 +96,11 @@ void fitToScreenLess(QWidget *window, const QSize &less);
 /// (at least `minWidth` × `minHeight`) and centres it; a hidden one is
 /// centred again as it shows, by its frame then.
 void fitToScreen(QWidget *window, int minWidth = 400, int minHeight = 300);
+
+/// Lays a window's rows of cells out through `place(perRow)`, `most` cells
+/// to a row, then with one fewer at a time while the window's layout is
+/// wider than the available area of the screen it opens on (its parent's
+/// screen), down to one; answers the number of cells a row holds.
+int fitRowsToScreen(QWidget *window, int most, const std::function<void(int perRow)> &place);
 
 } // namespace qv
