@@ -489,6 +489,21 @@ protected:
                 .arg(dir.path()));
         run("update sp_kdszb set cs = 'Y' where gjz like 'sppdgladd\\_wgl%'");
     }
+    /// 导入 of the workbook `book` into `w`'s lines: goods by number, prices from the system.
+    void importBook(Tsp_sppdgladd_frm &w, const QString &book)
+    {
+        rec().onModal = [&book](QDialog *d) {
+            if (auto *dlg = qobject_cast<qv::docs::DocImportDialog *>(d)) {
+                dlg->RadioButton1->setChecked(true);
+                dlg->CheckBox2->setChecked(false);
+                dlg->Edit20->setText(book);
+                dlg->SpeedButton1Click();
+            }
+            return int(QDialog::Rejected);
+        };
+        w.lines()->SpeedButton34Click(); // 导入
+        rec().onModal = nullptr;
+    }
     void fillImport(Tsp_sppdgladd_cpdqdrsz_frm &w)
     {
         w.Edit20->setText("scan");
@@ -895,17 +910,7 @@ TEST_F(ScannerWindows, FailedRunsLeaveSaveAsItWas)
         ASSERT_TRUE(save->isEnabled());
 
         rec().clear();
-        rec().onModal = [&book](QDialog *d) {
-            if (auto *dlg = qobject_cast<qv::docs::DocImportDialog *>(d)) {
-                dlg->RadioButton1->setChecked(true);
-                dlg->CheckBox2->setChecked(false);
-                dlg->Edit20->setText(book);
-                dlg->SpeedButton1Click();
-            }
-            return int(QDialog::Rejected);
-        };
-        w->lines()->SpeedButton34Click(); // 导入
-        rec().onModal = nullptr;
+        importBook(*w, book);
         EXPECT_EQ(rec().texts(), QStringList{"Excel表的第3行:商品信息中没有商品编号为:99999的信息,请先将它加入到商品信息界面中!"});
         EXPECT_EQ(ds->recordCount(), c.lines);
         EXPECT_TRUE(save->isEnabled());
@@ -954,18 +959,7 @@ protected:
                         : t == QStringLiteral("盘点数量") ? QStringLiteral("1") : QString());
             rows << row;
         }
-        const QString book = qvtest::writeBook(dir.filePath("lines.xls"), titles, rows);
-        rec().onModal = [&book](QDialog *d) {
-            if (auto *dlg = qobject_cast<qv::docs::DocImportDialog *>(d)) {
-                dlg->RadioButton1->setChecked(true);
-                dlg->CheckBox2->setChecked(false);
-                dlg->Edit20->setText(book);
-                dlg->SpeedButton1Click();
-            }
-            return int(QDialog::Rejected);
-        };
-        w.lines()->SpeedButton34Click(); // 导入
-        rec().onModal = nullptr;
+        importBook(w, qvtest::writeBook(dir.filePath("lines.xls"), titles, rows));
     }
     /// Types `count` as the counted quantity of the line of `spbh`.
     static void typeCount(qv::Dataset *ds, const char *spbh, int count)
