@@ -11,7 +11,6 @@
 #include "shell/doc_line_pricer.h"
 #include "shell/handler_guard.h"
 #include "shell/option_flags.h"
-#include "shell/sp_grid_public.h"
 #include "shell/sp_tssx_public.h"
 
 #include <QCheckBox>
@@ -189,9 +188,7 @@ void DocImportDialog::beginRun(QSqlDatabase)
     qv::Dataset *lines = m_target.lines;
     if (!lines)
         throw qv::DatasetError(QStringLiteral("no lines to import into"));
-    if (lines->isEditing())
-        lines->post();
-    m_startCount = lines->recordCount();
+    m_run.begin(lines); // posts the line being edited
 }
 
 namespace {
@@ -335,19 +332,7 @@ QString DocImportDialog::refusalText(int, const QString &message) const
     return message;
 }
 
-void DocImportDialog::runEnded(bool kept)
-{
-    qv::Dataset *lines = m_target.lines;
-    if (kept || !lines)
-        return;
-    try {
-        if (lines->isEditing())
-            lines->cancel();
-        keep_first_rows(m_startCount, lines);
-    } catch (const std::exception &) {
-        // the lines dataset reports its own state on its next use
-    }
-}
+void DocImportDialog::runEnded(bool kept) { m_run.end(kept); }
 
 void runDocImport(DocImportDialog *dialog, const PickTarget &target)
 {

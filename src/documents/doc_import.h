@@ -6,13 +6,14 @@
 // or by name; price and discount come from the sheet or from the target's
 // price source and discount rule, priced by the one line pricer
 // (doc_line_pricer.h) as a picked line is. A refused row, the stop button or
-// an unexpected failure removes every line this run appended, so the
-// document keeps exactly the lines it had.
+// an unexpected failure puts the lines back as they were before the run
+// (LinesRun), so the document keeps exactly the lines it had.
 //
 // The options (match by, price and discount from the sheet) live in RedEZ.ini,
 // section DR, shared by the import windows of every family; a family
 // configures the frame with its template name and quantity/price rules.
 #include "documents/doc_family_descriptor.h"
+#include "documents/doc_lines_run.h"
 #include "shell/doc_pick_target.h"
 #include "shell/sp_excel_import.h"
 
@@ -74,7 +75,7 @@ protected:
 private:
     DocImportConfig m_config;
     PickTarget m_target;
-    int m_startCount = 0;
+    LinesRun m_run; ///< the lines as they were before the run, put back unless it is kept
     bool m_saved = false;
 };
 

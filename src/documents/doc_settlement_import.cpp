@@ -43,7 +43,7 @@ QStringList SettlementImportDialog::titles() const
 
 void SettlementImportDialog::beginRun(QSqlDatabase)
 {
-    m_startCount = m_target.lines ? m_target.lines->dataset()->recordCount() : 0;
+    m_run.begin(m_target.lines ? m_target.lines->dataset() : nullptr);
 }
 
 bool SettlementImportDialog::importRow(QSqlDatabase db, const qv::ImportRow &row)
@@ -95,11 +95,7 @@ QString SettlementImportDialog::refusalText(int rowNumber, const QString &messag
     return QStringLiteral("Excel表的第%1行:").arg(rowNumber) + message;
 }
 
-void SettlementImportDialog::runEnded(bool kept)
-{
-    if (!kept && m_target.lines)
-        m_target.lines->keepFirst(m_startCount);
-}
+void SettlementImportDialog::runEnded(bool kept) { m_run.end(kept); }
 
 void runSettlementImport(const SettlementImportConfig &config, const SettlementPickTarget &target, QWidget *parent)
 {

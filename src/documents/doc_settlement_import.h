@@ -6,9 +6,10 @@
 // lines included), unknown, another partner's (exact comparison), not
 // approved, void, an amount that is no number — and refused with
 // "Excel表的第N行:" and its text; a refusal, the stop button or a failure
-// removes every line the run appended. The document's total and settled
+// puts the lines back as they were (LinesRun). The document's total and settled
 // amount enter signed as the lines carry them (returns negated); the amount
 // cell is taken as written. Nothing is written to the database.
+#include "documents/doc_lines_run.h"
 #include "documents/doc_settlement_picker.h"
 #include "platform/core/on_failure.h"
 #include "shell/sp_excel_import.h"
@@ -46,7 +47,7 @@ protected:
 private:
     SettlementImportConfig m_config;
     SettlementPickTarget m_target;
-    int m_startCount = 0;
+    LinesRun m_run; ///< the lines as they were before the run, put back unless it is kept
 };
 
 /// Shows the import of `config` for `target` modally and frees it afterwards.

@@ -4,6 +4,7 @@
 
 #include "documents/doc_edit_window.h"
 #include "documents/doc_lines.h"
+#include "documents/doc_lines_run.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
 #include "platform/ui/flow_layout.h"
@@ -157,6 +158,9 @@ void addScannerMenu(docs::DocEditWindow *window)
         if (!lines->commitPendingEdit(true))
             return;
         qv::Dataset *ds = lines->lines();
+        // The clearing belongs to the run: a run that does not read its file
+        // to the end gives back the lines it cleared as well.
+        docs::LinesRun clearing(ds);
         // No keeps the lines; the file's records come after them, one line each
         if (ds->recordCount() > 0 && qv::askYesNo(QStringLiteral("目前网格中有数据,是否清空目前的数据?"), window))
             ds->removeAll();
@@ -166,9 +170,11 @@ void addScannerMenu(docs::DocEditWindow *window)
             if (w->loaded())
                 run = w->pd_dr(lines->pickTarget(4));
         } catch (const std::exception &e) {
+            clearing.end(false);
             showFailure(e);
             return;
         }
+        clearing.end(run.completed);
         ds->first();
         if (!run.message.isEmpty())
             qv::showInfo(run.message, window);

@@ -1,4 +1,5 @@
 #include "stock/stocktake_scanner.h"
+#include "documents/doc_lines_run.h"
 
 #include "goods/stocktake_figures.h"
 #include "login/login_state.h"
@@ -457,21 +458,22 @@ std::optional<double> numberField(const QString &text, const QString &mask)
     return roundByMask(v, mask);
 }
 
-/// Runs the reading of the records into `lines`: a failure or a stop
-/// removes the lines this run appended (those before it stay as they
-/// were), its message (none after a stop) the run's.
+/// Runs the reading of the records into `lines`: a failure or a stop puts
+/// the lines back as they were before the run, its message (none after a
+/// stop) the run's.
 ScannerRun readRecords(qv::Dataset *lines, const std::function<ScannerRun()> &read)
 {
-    const int before = lines->recordCount();
+    docs::LinesRun run(lines);
     try {
-        return read();
+        ScannerRun done = read();
+        done.completed = true;
+        run.end(true);
+        return done;
     } catch (const RunFailure &f) {
-        keep_first_rows(before, lines);
+        run.end(false);
         return {f.message};
     } catch (const std::exception &) {
-        if (lines->isEditing())
-            lines->cancel();
-        keep_first_rows(before, lines);
+        run.end(false);
         return {kImportFailed};
     }
 }
@@ -580,7 +582,7 @@ ScannerRun pd_dr(QSqlDatabase db, const ScannerSettings &s, qv::Dataset *lines, 
         throw std::runtime_error(error.toStdString());
     const int first = s.header ? 2 : 1;
     if (sheet.rowCount() <= first - 1 || sheet.columnCount() <= 1)
-        return {};
+        return {{}, 0, true}; // nothing to read, nothing to say
     if (progress.start)
         progress.start(sheet.rowCount() - (first - 1));
     return readRecords(lines, [&]() -> ScannerRun {

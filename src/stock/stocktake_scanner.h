@@ -86,6 +86,9 @@ QString scannerFilePath(const ScannerSettings &s);
 struct ScannerRun {
     QString message;
     int count = 0;
+    /// pd_dr only: the file was read to its end, so the lines it added stay;
+    /// false when the run was refused, failed or stopped.
+    bool completed = false;
 };
 
 /// Progress of a run: `start` with the number of steps once known, `step`
@@ -104,7 +107,7 @@ struct ScannerProgress {
 /// file or by `priceSource` ("1" … "8", "8" by cur_sz.spcbjsfs and the
 /// stock row), the book figures of warehouse `ckbh`'s stock row matching
 /// them and the figures computed from them. A failure or a stop after
-/// reading began removes the lines this run appended. The text format's
+/// reading began puts the lines back as they were (docs::LinesRun). The text format's
 /// message counts the lines appended. Database errors before reading
 /// propagate.
 ScannerRun pd_dr(QSqlDatabase db, const ScannerSettings &s, qv::Dataset *lines, const QString &ckbh,

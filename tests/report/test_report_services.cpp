@@ -492,7 +492,8 @@ TEST_F(ReportServices, AnUnchangedShippedTemplateTakesTheColumnsShippedNow)
             .toByteArray();
     };
     auto titleWidth = [](const QByteArray &tpl) {
-        const ReportObject *o = ReportTemplate::fromBytes(tpl).findObject("Title7");
+        const ReportTemplate read = ReportTemplate::fromBytes(tpl); // alive while its object is read
+        const ReportObject *o = read.findObject("Title7");
         return o ? o->rect.width() : -1.0;
     };
     // never changed: the template shipped now, 本位币未去税单价 wide enough for one line

@@ -15,6 +15,7 @@
 #include "platform/excel/xls_writer.h"
 #include "shell/cur_sz.h"
 #include "shell/sp_grid_public.h"
+#include "stock/sp_sppdgl.h"
 #include "stock/sp_sppdgladd.h"
 #include "stock/sp_sppdgladd_cpdqdrsz.h"
 #include "stock/sp_sppdgladd_dcdpdq.h"
@@ -488,6 +489,21 @@ protected:
                 .arg(dir.path()));
         run("update sp_kdszb set cs = 'Y' where gjz like 'sppdgladd\\_wgl%'");
     }
+    /// 导入 of the workbook `book` into `w`'s lines: goods by number, prices from the system.
+    void importBook(Tsp_sppdgladd_frm &w, const QString &book)
+    {
+        rec().onModal = [&book](QDialog *d) {
+            if (auto *dlg = qobject_cast<qv::docs::DocImportDialog *>(d)) {
+                dlg->RadioButton1->setChecked(true);
+                dlg->CheckBox2->setChecked(false);
+                dlg->Edit20->setText(book);
+                dlg->SpeedButton1Click();
+            }
+            return int(QDialog::Rejected);
+        };
+        w.lines()->SpeedButton34Click(); // 导入
+        rec().onModal = nullptr;
+    }
     void fillImport(Tsp_sppdgladd_cpdqdrsz_frm &w)
     {
         w.Edit20->setText("scan");
@@ -894,17 +910,7 @@ TEST_F(ScannerWindows, FailedRunsLeaveSaveAsItWas)
         ASSERT_TRUE(save->isEnabled());
 
         rec().clear();
-        rec().onModal = [&book](QDialog *d) {
-            if (auto *dlg = qobject_cast<qv::docs::DocImportDialog *>(d)) {
-                dlg->RadioButton1->setChecked(true);
-                dlg->CheckBox2->setChecked(false);
-                dlg->Edit20->setText(book);
-                dlg->SpeedButton1Click();
-            }
-            return int(QDialog::Rejected);
-        };
-        w->lines()->SpeedButton34Click(); // 导入
-        rec().onModal = nullptr;
+        importBook(*w, book);
         EXPECT_EQ(rec().texts(), QStringList{"Excel表的第3行:商品信息中没有商品编号为:99999的信息,请先将它加入到商品信息界面中!"});
         EXPECT_EQ(ds->recordCount(), c.lines);
         EXPECT_TRUE(save->isEnabled());
@@ -923,6 +929,125 @@ TEST_F(ScannerWindows, FailedRunsLeaveSaveAsItWas)
         EXPECT_EQ(value("select count(*) from sp_sppdb"), "0");
     }
 }
+
+// A run that fails on a later row — 导入's workbook or 盘点枪's file, after
+// the answer Yes or No to the clearing — or 盘点枪's run that finds no file
+// after the clearing gives back every line the whole-warehouse stocktake
+// held before it: the rows the clearing removed included, with the counts
+// typed, and for a stored stocktake as the stored lines they were. The save
+// then stores exactly those lines (a stored one keeps its line ids).
+struct FailedRunCase {
+    const char *name;
+    bool stored;         ///< the stocktake is stored and open for 修改
+    bool workbook;       ///< 导入 of a workbook; otherwise 盘点枪's file
+    bool clear;          ///< 盘点枪: the answer to the clearing question
+    const char *scan;    ///< 盘点枪: the file's text; nullptr: no file
+    const char *message; ///< the run's last message
+};
+
+class ScannerFailedRuns : public ScannerWindows, public ::testing::WithParamInterface<FailedRunCase> {
+protected:
+    /// 导入 of a workbook whose rows count G2, G1 and goods nobody has.
+    void importWorkbook(Tsp_sppdgladd_frm &w)
+    {
+        const QStringList titles = qv::stock::stocktakeImport().titles;
+        QList<QStringList> rows;
+        for (const char *spbh : {"G2", "G1", "99999"}) {
+            QStringList row;
+            for (const QString &t : titles)
+                row << (t == QStringLiteral("商品编号") ? QString::fromLatin1(spbh)
+                        : t == QStringLiteral("盘点数量") ? QStringLiteral("1") : QString());
+            rows << row;
+        }
+        importBook(w, qvtest::writeBook(dir.filePath("lines.xls"), titles, rows));
+    }
+    /// Types `count` as the counted quantity of the line of `spbh`.
+    static void typeCount(qv::Dataset *ds, const char *spbh, int count)
+    {
+        ASSERT_TRUE(ds->locate(QStringLiteral("spbh"), {QString::fromLatin1(spbh)}));
+        ds->edit();
+        ds->setValue(QStringLiteral("pdsl"), count);
+        ds->post();
+    }
+    QString storedLines()
+    {
+        return value("select string_agg(spbh || '=' || trim_scale(pdsl) || '=' || trim_scale(sysl), ',' order by spbh)"
+                     " from sp_sppdjlb");
+    }
+};
+
+TEST_P(ScannerFailedRuns, GiveBackTheLinesTheSaveStores)
+{
+    const FailedRunCase &c = GetParam();
+    saveMenuSettings();
+    if (c.scan)
+        writeText("scan.txt", QString::fromUtf8(c.scan));
+    auto added = addWindow<Tsp_sppdgladd_frm>();
+    ASSERT_TRUE(qv::stock::startStocktakeOn(added.get(), {"01", qv::stock::kWholeWarehouse, ""}, "主仓库", ""));
+    typeCount(added->lines()->lines(), "G1", 98);
+    typeCount(added->lines()->lines(), "G2", 3);
+    QStringList held{"1001=5=0", "G1=98=-2", "G2=3=-2"};
+
+    std::unique_ptr<Tsp_sppdgl_frm> list;
+    std::unique_ptr<Tsp_sppdgladd_frm> opened;
+    Tsp_sppdgladd_frm *w = added.get();
+    QString ids;
+    if (c.stored) {
+        rec().clear();
+        added->SpeedButton2Click(); // 保存
+        ASSERT_EQ(rec().texts(), QStringList{});
+        list = std::make_unique<Tsp_sppdgl_frm>();
+        opened = std::make_unique<Tsp_sppdgladd_frm>(QStringLiteral("update"));
+        opened->lx = QStringLiteral("update");
+        opened->ADOQuery_gd_temp = list->headerQuery();
+        opened->list = list.get();
+        ASSERT_TRUE(opened->FormShow()) << rec().texts().join('|').toStdString();
+        w = opened.get();
+        typeCount(w->lines()->lines(), "1001", 7);
+        held[0] = "1001=7=2";
+        ids = value("select string_agg(id::text, ',' order by id) from sp_sppdjlb");
+    }
+    qv::Dataset *ds = w->lines()->lines();
+    ASSERT_EQ(scannerCounts(ds), held);
+    auto *save = w->widget<QWidget>(QStringLiteral("SpeedButton2"));
+    ASSERT_TRUE(save->isEnabled());
+
+    rec().clear();
+    if (c.workbook) {
+        importWorkbook(*w);
+    } else {
+        rec().answers = {c.clear};
+        qvtest::child<QAction>(w, "N1")->trigger(); // 从盘点枪导入
+    }
+    ASSERT_FALSE(rec().texts().isEmpty());
+    EXPECT_EQ(rec().texts().last(), QString::fromUtf8(c.message));
+    EXPECT_EQ(scannerCounts(ds), held);
+    EXPECT_TRUE(save->isEnabled());
+
+    rec().clear();
+    w->SpeedButton2Click(); // 保存
+    EXPECT_EQ(rec().texts(), QStringList{});
+    EXPECT_EQ(storedLines(), held.join(','));
+    EXPECT_EQ(value("select count(*) from sp_sppdb"), "1");
+    if (c.stored)
+        EXPECT_EQ(value("select string_agg(id::text, ',' order by id) from sp_sppdjlb"), ids);
+}
+
+const char *const kUnknownInWorkbook = "Excel表的第4行:商品信息中没有商品编号为:99999的信息,请先将它加入到商品信息界面中!";
+const char *const kScanFile = "G2,1\nG1,3\nNOSUCH999,4\n";
+const char *const kUnknownInScan = "文本的第3行:商品信息中没有商品编号为:NOSUCH999的信息!";
+const char *const kNoScanFile = "文件不存在,请重新到从盘点枪导入设置界面进行相关设置好后再操作!";
+
+INSTANTIATE_TEST_SUITE_P(
+    Stocktake, ScannerFailedRuns,
+    ::testing::Values(FailedRunCase{"Import", false, true, false, nullptr, kUnknownInWorkbook},
+                      FailedRunCase{"ScannerCleared", false, false, true, kScanFile, kUnknownInScan},
+                      FailedRunCase{"ScannerKept", false, false, false, kScanFile, kUnknownInScan},
+                      FailedRunCase{"ScannerClearedWithoutFile", false, false, true, nullptr, kNoScanFile},
+                      FailedRunCase{"StoredImport", true, true, false, nullptr, kUnknownInWorkbook},
+                      FailedRunCase{"StoredScannerCleared", true, false, true, kScanFile, kUnknownInScan},
+                      FailedRunCase{"StoredScannerClearedWithoutFile", true, false, true, nullptr, kNoScanFile}),
+    [](const ::testing::TestParamInfo<FailedRunCase> &info) { return std::string(info.param.name); });
 
 TEST_F(ScannerWindows, EditWindowMenu)
 {

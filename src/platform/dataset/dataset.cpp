@@ -1175,6 +1175,62 @@ void Dataset::cancelUpdates()
     endReset();
 }
 
+// --- snapshots ---------------------------------------------------------------
+
+Dataset::Snapshot Dataset::snapshot()
+{
+    post();
+    fetchAll();
+    Snapshot s;
+    QHash<const Row *, int> index;
+    for (const auto &r : m_store) {
+        index.insert(r.get(), int(s.m_rows.size()));
+        s.m_rows.append({r->values, r->original, int(r->status)});
+    }
+    for (const Row *r : std::as_const(m_deleted))
+        s.m_deleted.append(index.value(r));
+    for (const Row *r : std::as_const(m_view))
+        s.m_view.append(index.value(r));
+    s.m_current = m_cur;
+    s.m_valid = m_state != Inactive;
+    return s;
+}
+
+void Dataset::restore(const Snapshot &s)
+{
+    if (!s.m_valid || m_state == Inactive)
+        return;
+    cancel();
+    beginReset();
+    dropPending();
+    m_store.clear();
+    m_deleted.clear();
+    m_buffer.clear();
+    m_inserted = nullptr;
+    for (const Snapshot::SavedRow &saved : s.m_rows) {
+        auto row = std::make_unique<Row>();
+        row->values = saved.values;
+        if (row->values.size() < fieldCount()) // a field added since
+            row->values.resize(fieldCount());
+        row->original = saved.original;
+        if (!row->original.isEmpty() && row->original.size() < fieldCount())
+            row->original.resize(fieldCount());
+        row->status = Row::Status(saved.status);
+        m_store.push_back(std::move(row));
+    }
+    for (const int i : s.m_deleted)
+        m_deleted.append(m_store[size_t(i)].get());
+    m_view.clear();
+    for (const int i : s.m_view)
+        m_view.append(m_store[size_t(i)].get());
+    m_cur = m_view.isEmpty() ? -1 : qBound(0, s.m_current, int(m_view.size()) - 1);
+    m_bof = m_cur <= 0;
+    m_eof = m_view.isEmpty();
+    m_sums.clear();
+    endReset();
+    fireScroll();
+}
+
 // --- finding and sums --------------------------------------------------------
 
 bool Dataset::locate(const QString &fields, const QVariantList &values, bool caseInsensitive, bool partial)

@@ -280,6 +280,35 @@ public:
     /// Undoes every change since the last commitUpdates()/open.
     void cancelUpdates();
 
+    // --- snapshots --------------------------------------------------------
+    /// The rows at one moment: their values, their change states (deleted
+    /// rows included, so a save after restore() writes what it would have
+    /// written then) and the current row. A run that changes many rows and
+    /// must leave nothing behind when it fails takes one before it starts.
+    class Snapshot {
+    public:
+        bool isValid() const { return m_valid; }
+
+    private:
+        friend class Dataset;
+        struct SavedRow {
+            RowValues values, original;
+            int status = 0;
+        };
+        QList<SavedRow> m_rows; ///< load/insert order, deleted rows included
+        QList<int> m_deleted;   ///< indexes into m_rows, in the order of deletion
+        QList<int> m_view;      ///< indexes into m_rows, in the order shown
+        int m_current = -1;
+        bool m_valid = false;
+    };
+    /// Posts an edit in progress (beforePost may refuse by throwing), loads
+    /// every row and copies them.
+    Snapshot snapshot();
+    /// Puts back the rows of `s` with their change states, in the order they
+    /// were shown, and the current row, dropping an edit in progress; the
+    /// views are told once. No-op for an invalid snapshot.
+    void restore(const Snapshot &s);
+
     // --- finding, filtering, sorting, sums --------------------------------
     /// Moves to the first visible row whose fields equal the values (text
     /// compare ignoring case when caseInsensitive; prefix match when

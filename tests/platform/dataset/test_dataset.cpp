@@ -178,6 +178,68 @@ TEST_F(DatasetTest, RolledBackSaveKeepsTheEditsForTheNextTry)
     EXPECT_THROW(ds.applyUpdates(db(), QStringLiteral("t_lines"), {QStringLiteral("id")}), qv::DbError);
 }
 
+// A snapshot taken with an edit, a deletion and an insertion pending puts
+// back exactly those rows and changes after everything was removed and new
+// rows edited (the edit in progress dropped): the views are told once, and
+// the save writes what it would have written at the snapshot.
+TEST_F(DatasetTest, RestoredSnapshotSavesWhatItWouldHaveSavedThen)
+{
+    Dataset ds;
+    ds.open(db(), kAll);
+    ds.setSort(QStringLiteral("spmc"));
+    const auto rowsText = [&ds] {
+        QStringList out;
+        for (int r = 0; r < ds.recordCount(); ++r)
+            out << ds.textAt(r, ds.fieldIndex("spmc")) + "=" + ds.textAt(r, ds.fieldIndex("sl"));
+        return out;
+    };
+    ASSERT_TRUE(ds.locate("spmc", {QStringLiteral("banana")}));
+    ds.setValue("sl", 2.5);
+    ds.post();
+    ASSERT_TRUE(ds.locate("spmc", {QStringLiteral("李子")}));
+    ds.remove();
+    ds.append();
+    ds.setValue("djbh", QStringLiteral("CJ2401150003"));
+    ds.setValue("spmc", QStringLiteral("橙"));
+    ds.setValue("sl", 3); // still being edited: the snapshot posts it
+    const Dataset::Snapshot before = ds.snapshot();
+    ASSERT_TRUE(before.isValid());
+    const QStringList held = rowsText();
+    // the appended row stays last under the sort, as shown
+    ASSERT_EQ(held, (QStringList{"Apple=4", "banana=2.5", "苹果=2.35", "橙=3"}));
+    const int current = ds.currentRow();
+
+    ds.removeAll();
+    ds.append();
+    ds.setValue("djbh", QStringLiteral("CJ2401150004"));
+    ds.setValue("spmc", QStringLiteral("梨"));
+    ds.post();
+    ds.first();
+    ds.edit();
+    ds.setValue("sl", 8); // left in edit
+    QSignalSpy resets(&ds, &Dataset::reset);
+    ds.restore(before);
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(ds.state(), Dataset::Browse);
+    EXPECT_EQ(rowsText(), held);
+    EXPECT_EQ(ds.currentRow(), current);
+    EXPECT_EQ(ds.changeCount(), 3);
+
+    {
+        qv::Transaction tx(db());
+        ds.applyUpdates(db(), QStringLiteral("t_lines"), {QStringLiteral("id")});
+        tx.commit();
+    }
+    ds.commitUpdates();
+    EXPECT_EQ(dbValue("select string_agg(spmc || '=' || trim_scale(sl)::text, ',' order by id) from t_lines").toString(),
+              QStringLiteral("苹果=2.35,banana=2.5,Apple=4,橙=3"));
+
+    // an invalid snapshot changes nothing
+    ds.restore(Dataset::Snapshot());
+    EXPECT_EQ(rowsText(), held);
+    EXPECT_EQ(ds.changeCount(), 0);
+}
+
 TEST_F(DatasetTest, StoredRowsAreShownInOneChangeAndAreNoEditToSave)
 {
     Dataset ds;
