@@ -48,10 +48,13 @@ select 307, '0307', 'sp_jfdhspb/sp_jfdhspjlb', '积分兑换商品管理'
 
 -- The shipped print template of the list: the other receipt's layout worded
 -- for the offer, its description and period in place of the warehouse and
--- date, no partner. Header fields from "主", lines from "明细".
+-- date, no partner and no handler (the offer has neither), the lines' regular
+-- price and amount (原价, 原金额) where the receipt prints its price and
+-- amount. Header fields from "主", lines from "明细".
 insert into sp_reportb (bbbh, bbmc, zdybb, mrbb)
 select 'sp_jfdhspgl_frm', '积分兑换商品管理', convert_to(t.tpl, 'UTF8'), convert_to(t.tpl, 'UTF8')
   from (select replace(replace(replace(replace(replace(replace(replace(
+          replace(replace(replace(replace(replace(replace(replace(
           convert_from(r.mrbb, 'UTF8'),
           '"text": "其它入库单"', '"text": "积分兑换商品"'),
           '入库日期', '开始日期'),
@@ -59,6 +62,13 @@ select 'sp_jfdhspgl_frm', '积分兑换商品管理', convert_to(t.tpl, 'UTF8'),
           '入库类别', '所需积分'),
           '"text": "往来单位："', '"text": ""'),
           '[主.\"往来单位名称\"]', ''),
-          '往来单位料号', '条码') as tpl
+          '往来单位料号', '条码'),
+          '"text": "经办人："', '"text": ""'),
+          '[主.\"经办人\"]', ''),
+          '"text": "单价"', '"text": "原价"'),
+          '[单价]', '[原价]'),
+          '"text": "金额"', '"text": "原金额"'),
+          '[金额]', '[原金额]'),
+          '[SUM(金额)]', '[SUM(原金额)]') as tpl
           from sp_reportb as r where r.bbbh = 'sp_sprkgl_frm') as t
  where not exists (select 1 from sp_reportb as x where x.bbbh = 'sp_jfdhspgl_frm');

@@ -103,5 +103,6 @@ select k.bbbh, k.bbmc, convert_to(t.tpl, 'UTF8'), convert_to(t.tpl, 'UTF8')
           '调整日期', k.date_caption),
           '调整仓库', k.warehouse),
           '"text": "库存调整原因：', format('"text": "%s', coalesce(k.department || '：', ''))),
-          '[主.\"库存调整原因\"]', coalesce(format('[主.\"%s\"]', k.department), '')) as tpl) as t
+          '[主.\"库存调整原因\"]',
+          case when k.department is null then '' else format('[主.\"%s\"]', k.department) end) as tpl) as t
  where not exists (select 1 from sp_reportb as x where x.bbbh = k.bbbh);

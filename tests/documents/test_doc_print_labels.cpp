@@ -5,13 +5,13 @@
 #include "doc_service_fixture.h"
 
 #include "documents/doc_list_window.h"
+#include "platform/db/scripts.h"
 #include "platform/report/report_dataset.h"
 #include "platform/report/report_template.h"
 #include "shell/sp_report_services.h"
 
 #include <QHash>
 #include <QRegularExpression>
-#include <QSet>
 
 #include <memory>
 #include <utility>
@@ -172,16 +172,6 @@ TEST_F(PrintLabels, EachFieldUnderTheCaptionOfItsTable)
 // field they print.
 TEST_F(PrintLabels, PrintJobsOfferTheDocumentsFieldsAndEveryShippedTemplateFindsItsOwn)
 {
-    // Faults of shipped templates older than this rule, each printing a field
-    // its document never had: the points-exchange goods (made from the other
-    // receipt's template) print a handler, a price and an amount; the
-    // production receipt prints 主."" where the department was taken out; the
-    // advance offsets print the voucher's 总额. They print empty.
-    const QSet<QString> knownFaults = {
-        QStringLiteral("sp_jfdhspgl_frm 主.\"经办人\""), QStringLiteral("sp_jfdhspgl_frm 单价"),
-        QStringLiteral("sp_jfdhspgl_frm 金额"),          QStringLiteral("sp_scrkgl_frm 主.\"\""),
-        QStringLiteral("sp_yfcyfgl_frm 主.\"总额\""),    QStringLiteral("sp_yscysgl_frm 主.\"总额\""),
-    };
     const QRegularExpression bracketed(QStringLiteral("\\[([^\\[\\]]+)\\]"));
     const QRegularExpression qualified(QStringLiteral("^([^.\"]+?)\\s*\\.\\s*\"(.*)\"$"));
     int templates = 0, references = 0;
@@ -238,8 +228,6 @@ TEST_F(PrintLabels, PrintJobsOfferTheDocumentsFieldsAndEveryShippedTemplateFinds
                         continue;
                     if (ref.startsWith(QLatin1String("SUM("), Qt::CaseInsensitive) && ref.endsWith(QLatin1Char(')')))
                         ref = ref.mid(4, ref.size() - 5).trimmed();
-                    if (knownFaults.contains(job.key + QLatin1Char(' ') + ref))
-                        continue;
                     const QRegularExpressionMatch q = qualified.match(ref);
                     ++references;
                     EXPECT_TRUE(q.hasMatch() ? found(q.captured(1), q.captured(2)) : found({}, ref))
@@ -250,6 +238,77 @@ TEST_F(PrintLabels, PrintJobsOfferTheDocumentsFieldsAndEveryShippedTemplateFinds
     }
     EXPECT_GE(templates, 20);
     EXPECT_GE(references, 200);
+}
+
+// An account set holding the templates these lists shipped with before, each
+// printing a field its document does not have: the ones the operator never
+// changed take the texts shipped now, a designed one keeps its own and only
+// its initial template is mended.
+TEST_F(PrintLabels, StoredTemplatesAsShippedBeforeStopPrintingFieldsTheirDocumentsLack)
+{
+    struct OldText {
+        const char *object, *text;
+    };
+    const struct {
+        const char *key;
+        bool designed;
+        std::vector<OldText> old;
+    } rows[] = {
+        {"sp_jfdhspgl_frm", false,
+         {{"Memo8", "经办人："}, {"Memo9", "[主.\"经办人\"]"}, {"Title6", "单价"}, {"Cell6", "[单价]"},
+          {"Title8", "金额"}, {"Cell8", "[金额]"}, {"Memo91", "[SUM(金额)]"}}},
+        {"sp_scrkgl_frm", false, {{"Memo13", "[主.\"\"]"}}},
+        {"sp_yscysgl_frm", false, {{"Memo12", "总额："}, {"Memo13", "[主.\"总额\"]"}}},
+        {"sp_yfcyfgl_frm", true, {{"Memo12", "总额："}, {"Memo13", "[主.\"总额\"]"}}},
+    };
+    auto stored = [this](const char *key, const char *column) {
+        return qv::scalar(db(), QStringLiteral("select %1 from sp_reportb where bbbh = :k").arg(QLatin1String(column)),
+                          {{"k", QString::fromLatin1(key)}})
+            .toByteArray();
+    };
+    auto store = [this](const char *key, const QByteArray &current, const QByteArray &initial) {
+        qv::exec(db(), QStringLiteral("update sp_reportb set zdybb = :z, mrbb = :m where bbbh = :k"),
+                 {{"k", QString::fromLatin1(key)}, {"z", current}, {"m", initial}});
+    };
+    // a template as the engine reads it, whatever the bytes' spacing and order
+    auto read = [](const QByteArray &bytes) {
+        return QString::fromUtf8(qv::ReportTemplate::fromBytes(bytes).toBytes()).toStdString();
+    };
+    QHash<QString, std::string> shipped;
+    QHash<QString, QByteArray> designed;
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.key);
+        const QByteArray now = stored(r.key, "mrbb");
+        ASSERT_EQ(stored(r.key, "zdybb"), now);
+        qv::ReportTemplate old = qv::ReportTemplate::fromBytes(now);
+        for (const OldText &o : r.old) {
+            qv::ReportObject *object = old.findObject(QString::fromLatin1(o.object));
+            ASSERT_NE(object, nullptr) << o.object;
+            ASSERT_NE(object->text, QString::fromUtf8(o.text)) << o.object;
+            object->text = QString::fromUtf8(o.text);
+        }
+        shipped.insert(QString::fromLatin1(r.key), read(now));
+        if (r.designed) {
+            qv::ReportTemplate own = old;
+            own.findObject(QStringLiteral("Memo2"))->text = QStringLiteral("编号：");
+            designed.insert(QString::fromLatin1(r.key), own.toBytes());
+            store(r.key, own.toBytes(), old.toBytes());
+        } else {
+            store(r.key, old.toBytes(), old.toBytes());
+        }
+    }
+    qv::exec(db(), QStringLiteral("delete from qv_schema_scripts where script = '0996_document_template_fields.sql'"));
+    const QStringList applied = qv::applyScripts(db(), QStringLiteral(QV_SOURCE_DIR "/db"));
+    EXPECT_TRUE(applied.contains(QStringLiteral("0996_document_template_fields.sql"))) << applied.join(' ').toStdString();
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.key);
+        const QString key = QString::fromLatin1(r.key);
+        EXPECT_EQ(read(stored(r.key, "mrbb")), shipped.value(key));
+        if (r.designed)
+            EXPECT_EQ(stored(r.key, "zdybb"), designed.value(key));
+        else
+            EXPECT_EQ(read(stored(r.key, "zdybb")), shipped.value(key));
+    }
 }
 
 } // namespace
