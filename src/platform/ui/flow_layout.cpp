@@ -122,8 +122,6 @@ int FlowLayout::arrange(const QRect &rect, bool place) const
         const int apart = arrangeAs(rect, false, false), together = arrangeAs(rect, false, true);
         stack = together < apart;
     }
-    if (place)
-        m_stacked = stack;
     return arrangeAs(rect, place, stack);
 }
 

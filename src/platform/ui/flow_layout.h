@@ -41,8 +41,6 @@ public:
     /// column as wide as the widest, where the items would otherwise take
     /// more rows; the column's items that grow sideways take its width.
     void stackWhenWrapping(int first, int count);
-    /// Whether the stacking items stand one above the other now.
-    bool stacked() const { return m_stacked; }
 
 private:
     /// Places the items in `rect` (or only measures them); the height used.
@@ -55,7 +53,6 @@ private:
     QList<QLayoutItem *> m_items;
     bool m_fill = false;
     int m_stackFirst = -1, m_stackCount = 0;
-    mutable bool m_stacked = false;
 };
 
 } // namespace qv
