@@ -201,7 +201,7 @@ void DocLines::Private::makeBar(const DocLinesConfig &config, QWidget *parent)
     bar = new QWidget(parent);
     bar->setObjectName(config.names.bar);
     // the tools go on to a further row where the window is too narrow for
-    // one; a caption stays with its box
+    // one (after the boxes stack, below); a caption stays with its box
     auto *row = new qv::FlowLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
     const auto captioned = [this](const QString &caption, const QString &name, const QString &typical) {
@@ -230,6 +230,9 @@ void DocLines::Private::makeBar(const DocLinesConfig &config, QWidget *parent)
     row->addWidget(barcodePair);
     for (QToolButton *b : {add, del, delAll, goods, more, import})
         row->addWidget(b);
+    // in a narrow window the two boxes stand one above the other, as tall
+    // as a tool with its caption, before any tool goes on to a further row
+    row->stackWhenWrapping(0, 2);
 }
 
 void DocLines::Private::addLineFields(const DocLinesConfig &config)

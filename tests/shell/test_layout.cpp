@@ -3,6 +3,7 @@
 // take typed digits, every window and dialog inside the screen, centred, with
 // its boxes wide enough for their content.
 #include "shell_fixture.h"
+#include <optional>
 #include "tool_bar_checks.h"
 
 #include "documents/doc_edit_window.h"
@@ -423,6 +424,9 @@ TEST_F(LayoutTest, EveryWindowOpensInsideTheScreenAndItsDialogsTabInScreenOrder)
         }
         qvtest::pump();
         faults << qvtest::layoutFaults(d);
+        // a header shows its rows whole: a label never stands without its box
+        for (const QString &fault : qvtest::headerFaults(d))
+            faults << QString::fromLatin1(d->metaObject()->className()) + QStringLiteral(": ") + fault;
         // every tool bar wears the one look, the edit windows' too
         if (!qvtest::toolBarButtons(d).isEmpty())
             barsLooked << d->objectName();
@@ -1291,6 +1295,51 @@ TEST_F(LayoutTest, EditWindowsOnANarrowScreenDrawTheirLinesAboveTheMoneyGroup)
     }
     EXPECT_GE(looked, 30);
     EXPECT_GE(withMoney, 8);
+}
+
+// Every family's edit window as 添加 opens it maximised on the counter's
+// 1024 × 768 screen (1022 × 740 inside openbox's borders): the header shows
+// every row whole (备注 with its box, not scrolled below its label) and each
+// lines' tool row keeps its tools on one row, its two boxes one above the
+// other, so the lines keep the height the tools would have taken (组装与拆卸's
+// two line sets had stood about four rows tall below tool rows wrapped in two).
+TEST_F(LayoutTest, EditWindowsOnTheCountersScreenShowTheirHeaderWholeAndToolsOnOneRow)
+{
+    showMainWithEveryWindow();
+    int looked = 0, twoSets = 0;
+    QStringList faults;
+    for (const qv::docs::DocFamily *f : qv::docs::registeredFamilies()) {
+        if (!f->edit)
+            continue;
+        qv::docs::DocEditWindow w(f->edit(), QStringLiteral("add"));
+        if (!w.FormShow())
+            continue;
+        w.resize(1022, 740);
+        w.show();
+        qvtest::pump();
+        ++looked;
+        const QString name = f->kind.code;
+        for (const QString &fault : qvtest::headerFaults(&w))
+            faults << name + QStringLiteral(": ") + fault;
+        QList<qv::docs::DocLinesPart *> parts = w.findChildren<qv::docs::DocLinesPart *>();
+        twoSets += parts.size() > 1 ? 1 : 0;
+        for (const qv::docs::DocLinesPart *part : parts) {
+            const QWidget *bar = part->lineBar();
+            if (!bar || !bar->isVisible() || !dynamic_cast<qv::FlowLayout *>(bar->layout()))
+                continue;
+            // one row: no tool stands below another
+            std::optional<int> top;
+            for (const QToolButton *b : bar->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly))
+                if (b->isVisible() && top.value_or(b->y()) != b->y())
+                    faults << name + QStringLiteral(": ") + b->objectName() + QStringLiteral(" on a further row");
+                else if (b->isVisible())
+                    top = b->y();
+        }
+        w.hide();
+    }
+    EXPECT_EQ(faults, QStringList{});
+    EXPECT_GE(looked, 30);
+    EXPECT_GE(twoSets, 1);
 }
 
 // A header whose rows wrap (the voucher's eleven boxes in a row): however

@@ -1,5 +1,9 @@
 #include "support/ui.h"
 
+#include "platform/ui/header_scroll_area.h"
+#include <QScrollArea>
+#include <QScrollBar>
+
 #include "platform/report/report.h"
 #include "platform/ui/box_width.h"
 #include "shell/sp_report_services.h"
@@ -212,6 +216,27 @@ QStringList layoutFaults(QWidget *window)
                        .arg(w->height())
                        .arg(need.width())
                        .arg(need.height());
+    }
+    return out;
+}
+
+QStringList headerFaults(QWidget *window)
+{
+    QStringList out;
+    // a grid above its least height could have given the header the room
+    const QAbstractItemView *roomy = nullptr;
+    for (const QAbstractItemView *grid : window->findChildren<QAbstractItemView *>())
+        if (grid->isVisible() && grid->minimumHeight() > 0 && grid->height() > grid->minimumHeight())
+            roomy = grid;
+    for (const QScrollArea *area : window->findChildren<QScrollArea *>()) {
+        const auto *header = dynamic_cast<const qv::HeaderScrollArea *>(area);
+        if (!header || !header->isVisible() || !header->widget())
+            continue;
+        const int view = header->viewport()->height(), rows = header->widget()->height();
+        if ((header->verticalScrollBar()->isVisible() || rows > view) && roomy)
+            out << QStringLiteral("%1 shows %2 of its %3 pixels of rows while %4 stands %5 pixels high, %6 at least")
+                       .arg(widgetName(header)).arg(view).arg(rows).arg(widgetName(roomy))
+                       .arg(roomy->height()).arg(roomy->minimumHeight());
     }
     return out;
 }

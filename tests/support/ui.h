@@ -51,6 +51,11 @@ void screenShot(const QString &name);
 /// than the kit's least box width. Empty when all is well.
 QStringList layoutFaults(QWidget *window);
 
+/// A header (`qv::HeaderScrollArea`) of `window` that does not show its rows
+/// whole (scrolled, a label may stand without its box) while a grid of the
+/// window stands taller than its least height: the header had the room.
+QStringList headerFaults(QWidget *window);
+
 /// Types `typed` into the cleared combo box `combo` as the keyboard delivers
 /// characters QTest cannot name (key events with text) and says what is
 /// wrong with its list then, one fault a line: the list did not drop down,

@@ -11,7 +11,10 @@ namespace qv {
 /// its minimum, where that is wider). Spacers (a row's closing stretch) take
 /// no room. With fill on, the room a row leaves at its right goes to its
 /// items that grow sideways (line edits), and each item takes its row's whole
-/// height, as in a box layout's row.
+/// height, as in a box layout's row. Items declared stacking
+/// (stackWhenWrapping) stand one above the other in one column where that
+/// keeps the layout on fewer rows than side by side (two short boxes beside
+/// a row of tall tool buttons), and side by side where the row has room.
 class FlowLayout : public QLayout {
 public:
     explicit FlowLayout(QWidget *parent = nullptr);
@@ -34,15 +37,22 @@ public:
 
     /// Spreads each row's spare width over its items that grow sideways.
     void setFill(bool on);
+    /// The `count` items from `first` stand one above the other, in one
+    /// column as wide as the widest, where the items would otherwise take
+    /// more rows; the column's items that grow sideways take its width.
+    void stackWhenWrapping(int first, int count);
 
 private:
     /// Places the items in `rect` (or only measures them); the height used.
     int arrange(const QRect &rect, bool place) const;
+    /// The same with the stacking items one above the other or not.
+    int arrangeAs(const QRect &rect, bool place, bool stack) const;
     /// The room between two items (the layout's spacing, else the usual 6).
     int gap() const;
 
     QList<QLayoutItem *> m_items;
     bool m_fill = false;
+    int m_stackFirst = -1, m_stackCount = 0;
 };
 
 } // namespace qv
