@@ -35,6 +35,21 @@ protected:
     }
     static const QString kAll;
     QVariant dbValue(const QString &sql) { return qv::scalar(db(), sql); }
+
+    /// One change of each kind: banana's quantity edited and posted, 李子
+    /// removed, and 橙 appended with `orangeSl`, its row left in edit.
+    static void editRemoveAppend(qv::Dataset &ds, const QVariant &bananaSl, const QVariant &orangeSl)
+    {
+        ASSERT_TRUE(ds.locate("spmc", {QStringLiteral("banana")}));
+        ds.setValue("sl", bananaSl);
+        ds.post();
+        ASSERT_TRUE(ds.locate("spmc", {QStringLiteral("李子")}));
+        ds.remove();
+        ds.append();
+        ds.setValue("djbh", QStringLiteral("CJ2401150003"));
+        ds.setValue("spmc", QStringLiteral("橙"));
+        ds.setValue("sl", orangeSl);
+    }
 };
 
 const QString DatasetTest::kAll = QStringLiteral("select id, djbh, spmc, sl, dj, kdrq, czrq, sfsh from t_lines order by id");
@@ -132,15 +147,8 @@ TEST_F(DatasetTest, RolledBackSaveKeepsTheEditsForTheNextTry)
 {
     Dataset ds;
     ds.open(db(), kAll);
-    ASSERT_TRUE(ds.locate("spmc", {QStringLiteral("banana")}));
-    ds.setValue("sl", 2.345); // bound as decimal text, stored exactly
-    ds.post();
-    ASSERT_TRUE(ds.locate("spmc", {QStringLiteral("李子")}));
-    ds.remove();
-    ds.append();
-    ds.setValue("djbh", QStringLiteral("CJ2401150003"));
-    ds.setValue("spmc", QStringLiteral("橙"));
-    ds.setValue("sl", 0.1);
+    editRemoveAppend(ds, 2.345, 0.1); // 2.345 bound as decimal text, stored exactly
+    ASSERT_FALSE(HasFatalFailure());
     ds.setValue("kdrq", QDate(2024, 1, 18));
     ds.post();
     ASSERT_EQ(ds.changeCount(), 3);
@@ -193,15 +201,8 @@ TEST_F(DatasetTest, RestoredSnapshotSavesWhatItWouldHaveSavedThen)
             out << ds.textAt(r, ds.fieldIndex("spmc")) + "=" + ds.textAt(r, ds.fieldIndex("sl"));
         return out;
     };
-    ASSERT_TRUE(ds.locate("spmc", {QStringLiteral("banana")}));
-    ds.setValue("sl", 2.5);
-    ds.post();
-    ASSERT_TRUE(ds.locate("spmc", {QStringLiteral("李子")}));
-    ds.remove();
-    ds.append();
-    ds.setValue("djbh", QStringLiteral("CJ2401150003"));
-    ds.setValue("spmc", QStringLiteral("橙"));
-    ds.setValue("sl", 3); // still being edited: the snapshot posts it
+    editRemoveAppend(ds, 2.5, 3); // 橙 still being edited: the snapshot posts it
+    ASSERT_FALSE(HasFatalFailure());
     const Dataset::Snapshot before = ds.snapshot();
     ASSERT_TRUE(before.isValid());
     const QStringList held = rowsText();
