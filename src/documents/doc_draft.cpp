@@ -811,6 +811,11 @@ DocRecord recordOf(QSqlDatabase db, const qv::LoginContext &login, const DocEdit
     for (const HeaderField &f : config.fields) {
         if (f.column.isEmpty() || f.kind == FieldKind::Number)
             continue;
+        // a field its family declares read-only (the stocktake's scope) is
+        // written with the new document only: an update keeps what is stored,
+        // whatever the box holds
+        if (f.readOnly && draft.mode == EditMode::Update)
+            continue;
         // a field hidden by its condition saves empty
         const QString text = draftShows(config, draft, f) ? draft.value(f.name) : QString();
         switch (f.kind) {

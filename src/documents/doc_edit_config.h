@@ -406,6 +406,15 @@ struct DocSecondLines {
     QList<LineSource> sources;
 };
 
+/// Quiet on a refused pending line: the goods-number ellipsis and the
+/// source-document and copy items.
+inline constexpr LineActions quietDocumentSources = LineAction::Ellipsis | LineAction::SourceDocuments;
+/// Quiet on a refused pending line: every picker of the lines (the ellipsis,
+/// 商品信息, 商品库存信息, 导入 and the family's own items).
+inline constexpr LineActions quietLinePickers = LineAction::Ellipsis | LineAction::GoodsPicker
+                                                | LineAction::StockPicker | LineAction::Import
+                                                | LineAction::OwnItems;
+
 struct DocEditConfig {
     qv::DocKind kind;
     QString captionAdd, captionUpdate, captionLook; ///< "添加采购进货" …
@@ -419,12 +428,12 @@ struct DocEditConfig {
     DocLinesConfig lines;
     /// The lines' source menu, in order; 导入 runs the kind's importLines.
     QList<LineSource> lineSources;
-    /// A pending line the line rules refuse as the goods-number ellipsis or a
-    /// source-document or copy item (LineSource::sourceDocuments,
-    /// LineSource::copy) opens ends it without a word (the purchase documents,
-    /// the borrowing, lending, gift and outside-processing kinds); false: the
-    /// refusal is shown, as every other source shows it.
-    bool sourcesDropPendingRefusal = false;
+    /// The line actions that end without a word on a pending line the line
+    /// rules refuse (LineAction); every other action tells the refusal.
+    /// quietDocumentSources: the purchase documents and the borrowing,
+    /// lending, gift and outside-processing kinds; quietLinePickers: the
+    /// stock adjustment, transfer, stocktake and assembly.
+    LineActions quietPendingRefusal{};
     /// A second line set; off by default.
     DocSecondLines lines2{};
     /// Columns every save writes as given (sfsh "N", sfone "N" …).

@@ -86,7 +86,7 @@ void DocEditLinesArea::build(DocEditWindow *window, QWidget *host, const DocEdit
         if (config.lines2.on)
             lines2 = new DocLines(config.lines2.lines, host);
         for (DocLines *l : editors())
-            l->setEllipsisDropsPendingRefusal(config.sourcesDropPendingRefusal);
+            l->setQuietPendingRefusal(config.quietPendingRefusal);
     }
     auto *middle = new QHBoxLayout;
     auto *linesBox = new QVBoxLayout;
@@ -223,9 +223,9 @@ void DocEditLinesArea::addSources(DocEditWindow *window, const DocEditConfig &co
                 break;
             }
             // a pending line the rules refuse: told, unless the family's
-            // source-document and copy items drop it
-            const bool fromDocuments = s.from == LineSource::From::SourceDocuments || s.from == LineSource::From::Copy;
-            const bool tell = !(fromDocuments && config.sourcesDropPendingRefusal);
+            // source-document and copy items, or its own items, drop it
+            const bool tell = l->tellsPendingRefusal(s.from == LineSource::From::Own ? LineAction::OwnItems
+                                                                                     : LineAction::SourceDocuments);
             if (handler)
                 l->addSource(s.caption, s.name, handler, tell);
             else

@@ -49,6 +49,14 @@ void chooseItem(QGroupBox *group, const QString &item)
     }
 }
 
+/// Whether the box of a field its family declares read-only is enabled: a
+/// line edit stays enabled (read-only, its text can still be selected and
+/// copied); any other box (a drop-down, a date) is disabled, in every mode.
+bool readOnlyBoxEnabled(const QWidget *box)
+{
+    return qobject_cast<const QLineEdit *>(box) != nullptr;
+}
+
 /// Boxes the program fills: never typed into.
 bool programFilled(FieldKind kind)
 {
@@ -176,6 +184,8 @@ void DocHeaderPanel::build(QWidget *window, QVBoxLayout *main, const QString &mo
         box->setObjectName(f.name);
         box->setMinimumWidth(f.width);
         m_boxes.insert(f.name, box);
+        if (f.readOnly)
+            box->setEnabled(readOnlyBoxEnabled(box));
         if (f.hidden) {
             label->hide();
             box->hide();
@@ -188,6 +198,7 @@ void DocHeaderPanel::build(QWidget *window, QVBoxLayout *main, const QString &mo
             b->setObjectName(f.button);
             b->setText(QStringLiteral("▼"));
             b->setToolTip(QStringLiteral("选择"));
+            b->setEnabled(!f.readOnly);
             m_buttons.insert(f.button, b);
             line->addWidget(b);
         }
@@ -397,12 +408,13 @@ void DocHeaderPanel::load(const QSqlRecord &row, const QDate &today, QHash<QStri
 void DocHeaderPanel::setEnabled(bool on) const
 {
     for (const HeaderField &f : m_fields) {
-        if (f.readOnly) // a drop-down set by the family is never opened
-            m_boxes.value(f.name)->setEnabled(!qobject_cast<QComboBox *>(m_boxes.value(f.name)));
+        if (f.readOnly) // a box set by the family is never opened
+            m_boxes.value(f.name)->setEnabled(readOnlyBoxEnabled(m_boxes.value(f.name)));
         else if (!programFilled(f.kind))
             m_boxes.value(f.name)->setEnabled(on);
         if (QTimeEdit *te = m_times.value(f.name))
-            te->setEnabled(on && static_cast<qv::CheckedDateEdit *>(m_boxes.value(f.name))->isChecked());
+            te->setEnabled(on && !f.readOnly
+                           && static_cast<qv::CheckedDateEdit *>(m_boxes.value(f.name))->isChecked());
         // a picker button whose picker is not there yet stays disabled
         const bool picks = !f.readOnly
                            && (f.kind == FieldKind::Staff || f.kind == FieldKind::Party || bool(f.pick)

@@ -175,7 +175,7 @@ struct DocLines::Private {
     bool loading = false;       ///< rows copied in: no post rules
     bool look = false;
     bool editable = false;
-    bool ellipsisDropsRefusal = false; ///< a refused pending line ends the ellipsis untold
+    LineActions quietRefusal; ///< the actions a refused pending line ends untold
     bool discountShown = true;
     QString opened; ///< the document openDocument() read
     LinePricing pricing;
@@ -558,10 +558,13 @@ void DocLines::addAlarmPickerSource(const QString &objectName)
 
 void DocLines::addStockPickerSource(const QString &objectName, int mode)
 {
-    addSource(QStringLiteral("商品库存信息"), objectName, [this, mode] {
-        d->pickers().own(sp_spkcselect_frm);
-        spkcselectInstance()->run(pickTarget(mode));
-    });
+    addSource(
+        QStringLiteral("商品库存信息"), objectName,
+        [this, mode] {
+            d->pickers().own(sp_spkcselect_frm);
+            spkcselectInstance()->run(pickTarget(mode));
+        },
+        tellsPendingRefusal(LineAction::StockPicker));
 }
 
 void DocLines::addRecentLinesSource(const QString &objectName)
@@ -1297,7 +1300,7 @@ void DocLines::SpeedButton_delallClick()
 
 void DocLines::SpeedButton8Click()
 {
-    if (d->look || !commitPendingEdit(true))
+    if (d->look || !commitPendingEdit(tellsPendingRefusal(LineAction::GoodsPicker)))
         return;
     try {
         d->pickers().own(sp_spselect_frm);
@@ -1311,7 +1314,7 @@ void DocLines::SpeedButton8Click()
 
 void DocLines::SpeedButton34Click()
 {
-    if (d->look || !commitPendingEdit(true))
+    if (d->look || !commitPendingEdit(tellsPendingRefusal(LineAction::Import)))
         return;
     // the import takes pickTarget(): the document's warehouse as it stands now (source "8")
     try {
@@ -1322,14 +1325,19 @@ void DocLines::SpeedButton34Click()
     }
 }
 
-void DocLines::setEllipsisDropsPendingRefusal(bool drop)
+void DocLines::setQuietPendingRefusal(LineActions quiet)
 {
-    d->ellipsisDropsRefusal = drop;
+    d->quietRefusal = quiet;
+}
+
+bool DocLines::tellsPendingRefusal(LineAction action) const
+{
+    return !d->quietRefusal.testFlag(action);
 }
 
 void DocLines::DBGridEh1Columns0EditButtonClick()
 {
-    if (!commitPendingEdit(!d->ellipsisDropsRefusal) || d->look || d->grid->isReadOnly())
+    if (!commitPendingEdit(tellsPendingRefusal(LineAction::Ellipsis)) || d->look || d->grid->isReadOnly())
         return;
     d->lineCheckOn = false;
     try {

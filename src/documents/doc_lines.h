@@ -88,7 +88,8 @@ public:
     /// `linkTable` (empty: of the lines' article numbers, itemTable), the stock
     /// and link pickers write lines in `mode` (1 priced, 2 stock document);
     /// `emptyPartnerMessage` refuses a link picker without a partner (empty:
-    /// the register's own text).
+    /// the register's own text). 商品库存信息 tells a refused pending line as
+    /// setQuietPendingRefusal said before it was added; the others tell it.
     void addLinkPickerSource(const QString &objectName = QStringLiteral("MenuItem2"), const QString &linkTable = {},
                              int mode = 1, const QString &emptyPartnerMessage = {});
     void addAlarmPickerSource(const QString &objectName = QStringLiteral("N1"));
@@ -164,10 +165,12 @@ public:
     void SpeedButton8Click();       ///< 商品信息: goods picker, continuous choice
     void SpeedButton34Click();      ///< 导入
     void DBGridEh1Columns0EditButtonClick(); ///< ellipsis of spbh: the picker replaces the line
-    /// Whether the ellipsis ends without a word on a pending line its rules
-    /// refuse (the edit window sets DocEditConfig::sourcesDropPendingRefusal);
-    /// false by default: the refusal is told, as every other action tells it.
-    void setEllipsisDropsPendingRefusal(bool drop);
+    /// The actions that end without a word on a pending line its rules
+    /// refuse (the edit window sets DocEditConfig::quietPendingRefusal before
+    /// it adds the sources); none by default: every action tells the refusal.
+    void setQuietPendingRefusal(LineActions quiet);
+    /// Whether `action` tells a refusal of the pending line it posts first.
+    bool tellsPendingRefusal(LineAction action) const;
     /// False while a button of the grid has the goods picker open: a line
     /// posted then is the picker's, and no goods are looked up for it.
     bool lineCheckOn() const;

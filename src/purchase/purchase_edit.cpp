@@ -28,7 +28,7 @@ namespace {
 DocEditConfig purchaseDocumentConfig(const qv::DocKind &kind, const QString &dateCaption)
 {
     DocEditConfig c = purchaseConfig(kind, dateCaption);
-    c.sourcesDropPendingRefusal = true;
+    c.quietPendingRefusal = qv::docs::quietDocumentSources;
     return c;
 }
 

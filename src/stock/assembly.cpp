@@ -95,6 +95,8 @@ DocEditConfig assemblyEditConfig()
     c.comboDropDownRows = 0;        // the warehouse lists open on their button
     c.totalColumn.clear();          // the header keeps no total
     c.lines.messagePrefix = kOutWord;
+    // the pickers and the structure items end without a word on a refused pending line
+    c.quietPendingRefusal = docs::quietLinePickers;
     c.lineSources = structureSources(QStringLiteral("N1"), QStringLiteral("N2"), QStringLiteral("N3"));
     docs::DocSecondLines &in = c.lines2;
     in.on = true;
@@ -155,7 +157,8 @@ std::optional<StructurePickTargets> structureTargets(docs::DocEditWindow *window
 {
     DocLines *out = window->lines();
     DocLines *in = window->lines2();
-    if (!out || !in || !out->postPending() || !in->postPending())
+    if (!out || !in || !out->postPending(out->tellsPendingRefusal(docs::LineAction::OwnItems))
+        || !in->postPending(in->tellsPendingRefusal(docs::LineAction::OwnItems)))
         return std::nullopt;
     StructurePickTargets t;
     t.product = (way == StructureWay::Assemble ? in : out)->pickTarget(2);

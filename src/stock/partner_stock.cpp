@@ -91,7 +91,7 @@ docs::DocFamily partnerStockFamily(const StockMove &move)
         docs::DocEditConfig c = stockMoveEditConfig(move);
         c.kind.importLines = importLines;
         // a refused pending line ends the goods-number ellipsis without a word
-        c.sourcesDropPendingRefusal = true;
+        c.quietPendingRefusal = docs::quietDocumentSources;
         // the captions under the windows' own names
         static const QMap<QString, QString> labels{
             {QStringLiteral("DateTimePicker1"), QStringLiteral("Label4")},

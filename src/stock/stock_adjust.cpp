@@ -80,8 +80,21 @@ DocEditConfig stockEditStart(const DocKind &kind, const QString &dateCaption)
     return c;
 }
 
-DocEditConfig stockAdjustmentEditConfig() { return stockMoveEditConfig(StockMove::adjustment()); }
-DocEditConfig stockTransferEditConfig() { return stockMoveEditConfig(StockMove::transfers()); }
+namespace {
+
+/// The adjustment's and the transfer's edit window: every picker of the lines
+/// ends without a word on a pending line the rules refuse.
+DocEditConfig quietPickersConfig(const StockMove &move)
+{
+    DocEditConfig c = stockMoveEditConfig(move);
+    c.quietPendingRefusal = docs::quietLinePickers;
+    return c;
+}
+
+} // namespace
+
+DocEditConfig stockAdjustmentEditConfig() { return quietPickersConfig(StockMove::adjustment()); }
+DocEditConfig stockTransferEditConfig() { return quietPickersConfig(StockMove::transfers()); }
 
 docs::DocQueryRow receivingWarehouseQueryRow(const QString &caption)
 {

@@ -339,6 +339,8 @@ docs::DocEditConfig stocktakeEditConfig()
     c.lines.scheme.totalField = QStringLiteral("pdje");
     c.lines.scheme.signQuestions = false;
     c.lineSources = {docs::LineSource::stock(QStringLiteral("N3"), 4)};
+    // the ellipsis, 商品信息, 商品库存信息 and 导入 end without a word on a refused pending line
+    c.quietPendingRefusal = docs::quietLinePickers;
     const QString n = QStringLiteral("N");
     c.fixedColumns = {{QStringLiteral("sfsh"), n}, {QStringLiteral("sfzf"), n}};
     c.askNegative = false;

@@ -65,18 +65,28 @@ protected:
     /// false) or 修改 on its current row.
     void inEditWindow(qv::docs::DocListWindow &list, bool update, const std::function<void(DocEditWindow &)> &script)
     {
+        inEditWindow(list, update ? &qv::docs::DocListWindow::SpeedButton3Click
+                                  : &qv::docs::DocListWindow::SpeedButton2Click,
+                     script);
+    }
+    /// Runs `script` in the edit window the list's button `open` opens
+    /// (添加, 修改 or 查看).
+    void inEditWindow(qv::docs::DocListWindow &list, void (qv::docs::DocListWindow::*open)(),
+                      const std::function<void(DocEditWindow &)> &script)
+    {
         bool shown = false;
         rec().onModal = [&](QDialog *d) {
             if (auto *w = qobject_cast<DocEditWindow *>(d)) {
                 shown = true;
-                script(*w);
+                try {
+                    script(*w);
+                } catch (const std::exception &e) {
+                    ADD_FAILURE() << "the script stopped: " << e.what(); // not swallowed by the dialog
+                }
             }
             return 0;
         };
-        if (update)
-            list.SpeedButton3Click();
-        else
-            list.SpeedButton2Click();
+        (list.*open)();
         rec().onModal = nullptr;
         EXPECT_TRUE(shown) << rec().texts().join('|').toStdString();
     }
@@ -101,10 +111,10 @@ protected:
         qv::Dataset *ds = w.lines()->lines();
         ASSERT_EQ(ds->recordCount(), 1);
         ds->edit();
-        ds->setValue(QStringLiteral("sl"), sl);
-        ds->setValue(QStringLiteral("dj"), dj);
-        if (ds->field(QStringLiteral("zk")))
-            ds->setValue(QStringLiteral("zk"), 1);
+        // a stocktake's line counts, it has no quantity or discount of its own
+        for (const auto &[field, v] : {std::pair{"sl", sl}, std::pair{"dj", dj}, std::pair{"zk", 1.0}})
+            if (ds->field(QString::fromLatin1(field)))
+                ds->setValue(QString::fromLatin1(field), v);
         ds->post();
         // a second line set takes a line too: 保存 waits for both
         if (qv::docs::DocLines *second = w.lines2()) {
@@ -480,12 +490,13 @@ TEST_F(CellCommit, ATypedHeaderWithoutLinesClosesWithoutAQuestion)
     EXPECT_GT(families, 0);
 }
 
-// A pending line its rules refuse, as the operator meets it: a click on
-// 其它信息 drops its menu and leaves the line pending; a click on an item
-// posts it. The purchase receipt's and order's source-document and copy
-// items drop the refusal without a message and open nothing; every other
-// source, and those items of the other families, tell it and open nothing
-// either. The line stays in edit.
+// A pending line its rules refuse (a goods number that does not exist), as
+// the operator meets it: a click on 其它信息 drops its menu and leaves the
+// line pending; a click on an item posts it. The purchase receipt's and
+// order's source-document and copy items, and every item of the stock
+// adjustment, transfer, stocktake and assembly, drop the refusal without a
+// message and open nothing; every other source, and those items of the
+// other families, tell it and open nothing either. The line stays in edit.
 TEST_F(CellCommit, ARefusedPendingLineEndsTheSourcesQuietlyOnlyWhereTheFamilySaysSo)
 {
     qv_register_all_windows();
@@ -499,13 +510,17 @@ TEST_F(CellCommit, ARefusedPendingLineEndsTheSourcesQuietlyOnlyWhereTheFamilySay
     // the requisition's 供应商--商品关联, the purchase return's 采购进货, the
     // sales return's and exchange's 销售出货, the shipment's 销售订单 and
     // 销售出货, the sales order's 销售报价 and 销售订单, a borrowing's and a
-    // gift's 往来单位--商品关联 tell it
+    // gift's 往来单位--商品关联 tell it; the adjustment's, transfer's and
+    // stocktake's 商品库存信息 and the assembly's 商品构造表--组装 (N1),
+    // 商品构造表--拆卸 (N2) and 商品库存信息 drop it
     const Source sources[] = {{"CJ", "N2", false},       {"CD", "N2", false}, {"CJ", "N6", false},
                               {"CD", "N4", false},       {"CJ", "MenuItem2", true}, {"CJ", "N3", true},
                               {"CS", "MenuItem2", true}, {"CT", "N2", true},  {"CH", "N2", true},
                               {"XT", "N1", true},        {"XH", "N1", true},  {"XC", "N1", true},
                               {"XC", "N4", true},        {"XD", "N1", true},  {"XD", "N2", true},
-                              {"KJ", "MenuItem2", true}, {"KZ", "MenuItem2", true}};
+                              {"KJ", "MenuItem2", true}, {"KZ", "MenuItem2", true},
+                              {"KM", "N3", false},       {"KB", "N3", false}, {"KF", "N3", false},
+                              {"KX", "N1", false},       {"KX", "N2", false}, {"KX", "N3", false}};
     for (const Source &s : sources) {
         SCOPED_TRACE(std::string(s.family) + " " + s.item);
         const DocFamily *family = nullptr;
@@ -517,14 +532,16 @@ TEST_F(CellCommit, ARefusedPendingLineEndsTheSourcesQuietlyOnlyWhereTheFamilySay
         inEditWindow(list, false, [&](DocEditWindow &w) {
             w.setHeaderValue(QStringLiteral("wldwbh"), QStringLiteral("S01"));
             startDocument(w, 2, 3);
+            if (w.config().newDocument)
+                w.enableEntry(true); // the stocktake's scope is the header's warehouse
             w.show();
             QApplication::setActiveWindow(&w);
             QMenu *menu = w.lines()->sourceMenu();
             QAction *item = menu->findChild<QAction *>(QString::fromLatin1(s.item));
             ASSERT_TRUE(item);
             qv::Dataset *ds = w.lines()->lines();
-            ds->edit(); // the line being typed, not posted yet
-            ds->setValue(QStringLiteral("dj"), -1);
+            ds->edit(); // the goods number being typed, not posted yet
+            ds->setValue(QStringLiteral("spbh"), QStringLiteral("NOSUCH"));
             QStringList opened;
             rec().onModal = [&opened](QDialog *d) {
                 opened << QString::fromLatin1(d->metaObject()->className());
@@ -538,25 +555,30 @@ TEST_F(CellCommit, ARefusedPendingLineEndsTheSourcesQuietlyOnlyWhereTheFamilySay
             QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
             rec().onModal = nullptr;
             EXPECT_FALSE(menu->isVisible());
-            const QStringList told{QStringLiteral("发生如下异常：\n") + w.config().lines.scheme.negativePrice};
+            const QStringList told{QStringLiteral("发生如下异常：\n没有这个商品编号的商品信息!")};
             EXPECT_EQ(rec().texts(), s.told ? told : QStringList{});
             EXPECT_EQ(opened, QStringList{});
             EXPECT_TRUE(ds->isEditing());
-            EXPECT_DOUBLE_EQ(ds->num(QStringLiteral("dj")), -1);
+            EXPECT_EQ(ds->str(QStringLiteral("spbh")), QStringLiteral("NOSUCH"));
             ds->cancel();
         });
     }
 }
 
-// The goods-number ellipsis clicked on a pending line its rules refuse (a
-// goods number that does not exist): the purchase receipt, order and
-// requisition and the borrowing, lending, gift and outside-processing kinds
-// end it without a word; every other family tells the refusal. Nothing
-// opens and the line stays in edit, in each line set of the window.
-TEST_F(CellCommit, TheEllipsisEndsOnARefusedPendingLineAsTheFamilyDeclares)
+// The goods-number ellipsis, 商品信息 and 导入 clicked on a pending line its
+// rules refuse (a goods number that does not exist): the purchase receipt,
+// order and requisition and the borrowing, lending, gift and
+// outside-processing kinds end the ellipsis without a word; the stock
+// adjustment, transfer, stocktake and assembly end all three without a
+// word; every other family, and the other buttons, tell the refusal.
+// Nothing opens and the line stays in edit, in each line set of the window.
+TEST_F(CellCommit, TheLineButtonsEndOnARefusedPendingLineAsTheFamilyDeclares)
 {
+    using qv::docs::LineAction;
     qv_register_all_windows();
-    const QStringList quiet{"CS", "CD", "CJ", "KJ", "KK", "KD", "KE", "KZ", "KH", "KW", "KQ"};
+    const QStringList quietPickers{"KM", "KB", "KF", "KX"};
+    const QStringList quietEllipsis = QStringList{"CS", "CD", "CJ", "KJ", "KK", "KD", "KE", "KZ", "KH", "KW", "KQ"}
+                                      + quietPickers;
     const QStringList told{QStringLiteral("发生如下异常：\n没有这个商品编号的商品信息!")};
     QStringList quietSeen;
     int toldSeen = 0;
@@ -565,11 +587,17 @@ TEST_F(CellCommit, TheEllipsisEndsOnARefusedPendingLineAsTheFamilyDeclares)
             continue; // the settlement lines have no goods number
         const QString prefix = f->kind.prefix;
         SCOPED_TRACE(f->kind.code.toStdString() + " " + prefix.toStdString());
-        const bool dropped = quiet.contains(prefix);
-        EXPECT_EQ(f->edit().sourcesDropPendingRefusal, dropped);
+        const bool ellipsisQuiet = quietEllipsis.contains(prefix);
+        const bool pickersQuiet = quietPickers.contains(prefix);
+        const qv::docs::LineActions declared = f->edit().quietPendingRefusal;
+        EXPECT_EQ(declared.testFlag(LineAction::Ellipsis), ellipsisQuiet);
+        EXPECT_EQ(declared.testFlag(LineAction::GoodsPicker), pickersQuiet);
+        EXPECT_EQ(declared.testFlag(LineAction::Import), pickersQuiet);
         qv::docs::DocListWindow list(*f);
         inEditWindow(list, false, [&](DocEditWindow &w) {
             startDocument(w, 2, 3);
+            if (w.config().newDocument)
+                w.enableEntry(true); // the stocktake's scope is the header's warehouse
             w.show();
             QApplication::setActiveWindow(&w);
             for (qv::docs::DocLines *l : {w.lines(), w.lines2()}) {
@@ -578,36 +606,103 @@ TEST_F(CellCommit, TheEllipsisEndsOnARefusedPendingLineAsTheFamilyDeclares)
                 qv::Dataset *ds = l->lines();
                 qv::DataGrid *grid = l->grid();
                 ASSERT_EQ(ds->recordCount(), 1) << rec().texts().join('|').toStdString();
-                ds->edit(); // the goods number being typed, not posted yet
-                ds->setValue(QStringLiteral("spbh"), QStringLiteral("NOSUCH"));
-                const QRect button = grid->editButtonRect(
-                    grid->gridModel()->index(ds->currentRow(), grid->columnByField(QStringLiteral("spbh"))->index()));
-                ASSERT_FALSE(button.isEmpty());
-                QStringList opened;
-                rec().onModal = [&opened](QDialog *d) {
-                    opened << QString::fromLatin1(d->metaObject()->className());
-                    return 0;
-                };
-                rec().clear();
-                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, button.center());
-                rec().onModal = nullptr;
-                EXPECT_EQ(rec().texts(), dropped ? QStringList{} : told);
-                EXPECT_EQ(opened, QStringList{});
-                EXPECT_TRUE(ds->isEditing());
-                EXPECT_EQ(ds->str(QStringLiteral("spbh")), QStringLiteral("NOSUCH"));
-                ds->cancel();
+                const qv::docs::DocLinesNames &names = l->config().names;
+                // the ellipsis (an empty name) and the two buttons of the line bar
+                for (const QString &action : {QString(), names.goods, names.import}) {
+                    SCOPED_TRACE(action.isEmpty() ? std::string("ellipsis") : action.toStdString());
+                    const bool quiet = action.isEmpty() ? ellipsisQuiet : pickersQuiet;
+                    ds->edit(); // the goods number being typed, not posted yet
+                    ds->setValue(QStringLiteral("spbh"), QStringLiteral("NOSUCH"));
+                    QStringList opened;
+                    rec().onModal = [&opened](QDialog *d) {
+                        opened << QString::fromLatin1(d->metaObject()->className());
+                        return 0;
+                    };
+                    rec().clear();
+                    if (action.isEmpty()) {
+                        const QRect button = grid->editButtonRect(grid->gridModel()->index(
+                            ds->currentRow(), grid->columnByField(QStringLiteral("spbh"))->index()));
+                        ASSERT_FALSE(button.isEmpty());
+                        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, button.center());
+                    } else {
+                        auto *button = qvtest::child<QAbstractButton>(l->lineBar(), action);
+                        ASSERT_TRUE(button->isEnabled());
+                        QTest::mouseClick(button, Qt::LeftButton);
+                    }
+                    rec().onModal = nullptr;
+                    EXPECT_EQ(rec().texts(), quiet ? QStringList{} : told);
+                    EXPECT_EQ(opened, QStringList{});
+                    EXPECT_TRUE(ds->isEditing());
+                    EXPECT_EQ(ds->str(QStringLiteral("spbh")), QStringLiteral("NOSUCH"));
+                    ds->cancel();
+                }
             }
         });
-        if (dropped)
+        if (ellipsisQuiet)
             quietSeen << prefix;
         else
             ++toldSeen;
     }
     quietSeen.sort();
-    QStringList expectedQuiet = quiet;
+    QStringList expectedQuiet = quietEllipsis;
     expectedQuiet.sort();
     EXPECT_EQ(quietSeen, expectedQuiet);
     EXPECT_GT(toldSeen, 10);
+}
+
+// A header field its family declares read-only (the stocktake's type,
+// warehouse and category) is never typed into or opened, in every mode:
+// its line edit read-only, any other box and its picker button disabled.
+// Add mode blank, started (as 开新单 leaves it) and saved; 修改 and 查看 of
+// the saved document.
+TEST_F(CellCommit, AReadOnlyHeaderFieldIsNeverEditableInAnyMode)
+{
+    qv_register_all_windows();
+    int families = 0;
+    for (const DocFamily *f : qv::docs::registeredFamilies()) {
+        if (!f->edit)
+            continue;
+        QList<qv::docs::HeaderField> readOnly;
+        for (const qv::docs::HeaderField &h : f->edit().fields)
+            if (h.readOnly)
+                readOnly << h;
+        if (readOnly.isEmpty())
+            continue;
+        SCOPED_TRACE(f->kind.code.toStdString());
+        ++families;
+        const auto check = [&readOnly](DocEditWindow &w, const char *mode) {
+            for (const qv::docs::HeaderField &h : readOnly) {
+                SCOPED_TRACE(h.name.toStdString() + " " + mode);
+                auto *box = w.findChild<QWidget *>(h.name);
+                ASSERT_TRUE(box);
+                if (auto *e = qobject_cast<QLineEdit *>(box))
+                    EXPECT_TRUE(e->isReadOnly() || !e->isEnabled());
+                else
+                    EXPECT_FALSE(box->isEnabled());
+                if (!h.button.isEmpty())
+                    EXPECT_FALSE(qvtest::child<QWidget>(&w, h.button)->isEnabled());
+            }
+        };
+        qv::docs::DocListWindow list(*f);
+        inEditWindow(list, false, [&](DocEditWindow &w) {
+            check(w, "add");
+            for (const qv::docs::HeaderField &h : readOnly)
+                if (!h.items.isEmpty())
+                    w.setHeaderValue(h.column, h.items.first()); // the stocktake's type
+            startDocument(w, 2, 3);
+            if (w.config().newDocument)
+                w.enableEntry(true); // as a started document has it
+            check(w, "add, started");
+            w.SpeedButton2Click(); // 保存
+            ASSERT_FALSE(w.headerValue(QStringLiteral("djbh")).isEmpty()) << rec().texts().join('|').toStdString();
+            check(w, "add, saved");
+        });
+        list.SpeedButton66Click(); // 最近: the saved document is the list's row
+        inEditWindow(list, &qv::docs::DocListWindow::SpeedButton3Click,
+                     [&](DocEditWindow &w) { check(w, "update"); });
+        inEditWindow(list, &qv::docs::DocListWindow::SpeedButton82Click, [&](DocEditWindow &w) { check(w, "look"); });
+    }
+    EXPECT_GT(families, 0);
 }
 
 // Enter in a header's partner box looks the partner up as leaving the box

@@ -421,4 +421,73 @@ TEST_F(StocktakeWindows, ApprovalRefusesANegativeCount)
     EXPECT_TRUE(list.SpeedButton12->isEnabled());
 }
 
+// 修改 of a stored stocktake of each type: its type, warehouse and category
+// boxes cannot be changed; a save whose boxes were changed underneath keeps
+// the stored scope, the approval posts to the stored warehouse only, and no
+// other statement can move the stocktake either.
+struct StoredScopeCase {
+    const char *pdlx;
+    const char *spflbh, *spflmc; ///< the category of the category type
+    const char *otherType;       ///< put into the type box underneath
+};
+
+class StocktakeStoredScope : public StocktakeWindows, public ::testing::WithParamInterface<StoredScopeCase> {};
+
+TEST_P(StocktakeStoredScope, KeptBySaveAndApproval)
+{
+    const StoredScopeCase &c = GetParam();
+    qv::exec(db(),
+             QStringLiteral("insert into sp_sppdb (djbh, kdrq, ckbh, ckmc, pdlx, spflbh, spflmc, sfsh, sfzf)"
+                            " values ('KF1', '2026-12-01', '01', '主仓库', :pdlx, :spflbh, :spflmc, 'N', 'N');"
+                            "insert into sp_sppdjlb (djbh, spbh, spmc, spdwmc, spflbh, spflmc, kcsl, pdsl, sysl, dj)"
+                            " values ('KF1', 'G1', '可乐', '瓶', '00000001', '饮料', 100, 97, -3, 2);"),
+             {{"pdlx", QString::fromUtf8(c.pdlx)},
+              {"spflbh", QString::fromUtf8(c.spflbh)},
+              {"spflmc", QString::fromUtf8(c.spflmc)}});
+    Tsp_sppdgl_frm list;
+    ASSERT_TRUE(list.headerQuery()->isOpen()) << rec().texts().join('|').toStdString();
+    Tsp_sppdgladd_frm w(QStringLiteral("update"));
+    w.lx = QStringLiteral("update");
+    w.ADOQuery_gd_temp = list.headerQuery();
+    w.list = &list;
+    ASSERT_TRUE(w.FormShow()) << rec().texts().join('|').toStdString();
+    EXPECT_EQ(box(w, "Edit120"), "主仓库");
+    EXPECT_EQ(box(w, "Edit3"), QString::fromUtf8(c.pdlx));
+    EXPECT_FALSE(qvtest::child<QWidget>(&w, "Edit3")->isEnabled());
+    EXPECT_FALSE(qvtest::child<QWidget>(&w, "Edit120")->isEnabled());
+    EXPECT_TRUE(qvtest::child<QLineEdit>(&w, "Edit121")->isReadOnly());
+
+    // the boxes changed underneath the window: the save keeps the stored scope
+    w.setHeaderValue(QStringLiteral("ckmc"), QStringLiteral("门店仓"));
+    w.setHeaderValue(QStringLiteral("pdlx"), QString::fromUtf8(c.otherType));
+    w.setHeaderValue(QStringLiteral("spflmc"), QStringLiteral("果汁"));
+    rec().clear();
+    w.SpeedButton2Click(); // 保存
+    EXPECT_EQ(rec().texts(), QStringList{});
+    EXPECT_EQ(value("select ckbh || ckmc || pdlx || '/' || coalesce(spflbh, '') || coalesce(spflmc, '') from sp_sppdb"),
+              QStringLiteral("01主仓库") + QString::fromUtf8(c.pdlx) + "/" + QString::fromUtf8(c.spflbh)
+                  + QString::fromUtf8(c.spflmc));
+
+    // 审核: the counted difference goes to the stored warehouse only
+    rec().answers = {true};
+    w.SpeedButton60Click();
+    EXPECT_EQ(value("select sfsh from sp_sppdb"), "Y");
+    EXPECT_EQ(value("select string_agg(ckbh || ' ' || spbh || '=' || trim_scale(kcsl), ',' order by ckbh, spbh)"
+                    " from sp_spkcb"),
+              "01 G1=97,01 G2=5");
+    EXPECT_EQ(value("select count(*) from sp_spkclslsb where ckbh <> '01'"), "0");
+
+    // no other statement moves the stocktake
+    EXPECT_THROW(run("update sp_sppdb set ckbh = '02', ckmc = '门店仓'"), qv::DbError);
+    EXPECT_THROW(run("update sp_sppdb set pdlx = 'x', spflbh = '9', spflmc = 'y'"), qv::DbError);
+    run("update sp_sppdb set bz = '复盘'"); // the rest of the header stays open
+    EXPECT_EQ(value("select ckbh || ckmc || bz from sp_sppdb"), "01主仓库复盘");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, StocktakeStoredScope,
+    ::testing::Values(StoredScopeCase{"按整个仓库盘点", "", "", "按仓库的商品编号盘点"},
+                      StoredScopeCase{"按仓库的商品分类盘点", "00000001", "饮料", "按整个仓库盘点"},
+                      StoredScopeCase{"按仓库的商品编号盘点", "", "", "按整个仓库盘点"}));
+
 } // namespace
