@@ -70,7 +70,9 @@ $$;
 alter table doc_postings add column if not exists same_warehouse text;
 
 -- KM's positive lines enter the cost by its row of sp_spcbjsfsb (kctz);
--- KB has no row there, so the rows it moves keep their cost.
+-- KB has no row there, so the rows it moves keep their cost, but for a
+-- receiving row holding no stock, which takes the issuing row's cost
+-- (stock_cost_next).
 insert into doc_postings (kind, prefix, head, lines, djlx, sign, same_warehouse) values
   ('kctz', 'KM', 'sp_kctzb', 'sp_kctzjlb', '库存调整', 1, null),
   ('spdb', 'KB', 'sp_spdbb', 'sp_spdbjlb', '商品调拨', 1, '出库仓库与入库仓库不能为相同的仓库!');

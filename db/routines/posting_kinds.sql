@@ -68,6 +68,13 @@ $$;
 -- (approval) or reverse line order (reversal) in memory; then the rows, one
 -- history row per line and leg (by goods and line order, with the line's
 -- attributes) and the lines are written.
+--
+-- A line moving on two legs of its table (the transfer) records its second
+-- leg in gz_ykcdj2, gz_hkcdj2 and gz_hkcsl2 where the table has them, so its
+-- reversal gives that row back its cost too. Its receiving side takes the
+-- cost the goods leave the giving row with (stock_cost_next's p_from): that
+-- row's cost as the approval finds it, or the goods' cost price for a row the
+-- approval creates, as a new row starts there.
 ---------------------------------------------------------------------------
 create or replace function doc_posting_stock_template() returns text
 language sql immutable as $tpl$ select $text$
@@ -95,6 +102,9 @@ declare
   l_ykcdj numeric[];
   l_hkcdj numeric[];
   l_hkcsl numeric[];
+  l_ykcdj2 numeric[];
+  l_hkcdj2 numeric[];
+  l_hkcsl2 numeric[];
   l_spcbj numeric[];
   l_spjj numeric[];
 {{key_decl}}{{hist_decl}}  -- the movements, one per line and leg, by stock row and line order
@@ -112,6 +122,7 @@ declare
   x_kcsl numeric[];
   x_kcdj numeric[];
   x_new boolean[];
+  x_from numeric[];
   y_ykcdj numeric[];
   y_hkcdj numeric[];
   y_hkcsl numeric[];
@@ -150,8 +161,11 @@ begin
          array_agg(case when q.q <> 0 then {{amount}} / q.q else 0 end order by l.lt, l.id),
          array_agg({{line_ykcdj}} order by l.lt, l.id), array_agg({{line_hkcdj}} order by l.lt, l.id),
          array_agg({{line_hkcsl}} order by l.lt, l.id),
+         array_agg({{line_ykcdj2}} order by l.lt, l.id), array_agg({{line_hkcdj2}} order by l.lt, l.id),
+         array_agg({{line_hkcsl2}} order by l.lt, l.id),
          array_agg(g.spcbj order by l.lt, l.id), array_agg(g.spjj order by l.lt, l.id){{key_read}}{{hist_read}}
-    into l_lt, l_id, l_spbh, l_dwmc, l_bad, l_q, l_price, l_ykcdj, l_hkcdj, l_hkcsl, l_spcbj, l_spjj{{key_into}}{{hist_into}}
+    into l_lt, l_id, l_spbh, l_dwmc, l_bad, l_q, l_price, l_ykcdj, l_hkcdj, l_hkcsl, l_ykcdj2, l_hkcdj2, l_hkcsl2,
+         l_spcbj, l_spjj{{key_into}}{{hist_into}}
     from {{lines_from}} as l
     -- the goods row by its unique number, line by line: a join the planner
     -- may turn into a scan of every goods when it guesses many lines
@@ -178,10 +192,13 @@ begin
 
   -- every movement with its stock row: the missing rows created, every row
   -- locked in stock-key order and read as locked (is_new: created here)
-  with l as (select * from unnest(l_lt, l_id, l_spbh, l_q, l_price, l_ykcdj, l_hkcdj, l_hkcsl, l_spcbj, l_spjj{{key_args}})
-                           with ordinality as l(lt, id, spbh, q, price, ykcdj, hkcdj, hkcsl, spcbj, spjj{{key_names}}, li)),
+  with l as (select * from unnest(l_lt, l_id, l_spbh, l_q, l_price, l_ykcdj, l_hkcdj, l_hkcsl, l_ykcdj2, l_hkcdj2,
+                                  l_hkcsl2, l_spcbj, l_spjj{{key_args}})
+                           with ordinality as l(lt, id, spbh, q, price, ykcdj, hkcdj, hkcsl, ykcdj2, hkcdj2, hkcsl2,
+                                                spcbj, spjj{{key_names}}, li)),
        x as (select l.li::integer as li, l.lt, l.id, g.n::integer as n, g.ckbh, l.spbh{{x_key}}, l.q,
-                    g.sign * l.q * dir as move, l.price, l.ykcdj, l.hkcdj, l.hkcsl, l.spcbj, l.spjj,
+                    g.sign * l.q * dir as move, l.price, l.ykcdj, l.hkcdj, l.hkcsl, l.ykcdj2, l.hkcdj2, l.hkcsl2,
+                    l.spcbj, l.spjj,
                     g.n = min(g.n) over (partition by l.li) as rec
                from l join unnest(leg_ckbh, leg_sign, leg_lt) with ordinality as g(ckbh, sign, lt, n) on g.lt = l.lt),
        r as (insert into sp_spkcb as k (ckbh, spbh{{key_cols}})
@@ -195,8 +212,10 @@ begin
          array_agg(x.price order by r.id, x.li * dir, x.n), array_agg(x.spcbj order by r.id, x.li * dir, x.n),
          array_agg(x.spjj order by r.id, x.li * dir, x.n), array_agg(r.kcsl order by r.id, x.li * dir, x.n),
          array_agg(r.kcdj order by r.id, x.li * dir, x.n), array_agg(r.is_new order by r.id, x.li * dir, x.n),
-         array_agg(x.ykcdj order by r.id, x.li * dir, x.n), array_agg(x.hkcdj order by r.id, x.li * dir, x.n),
-         array_agg(x.hkcsl order by r.id, x.li * dir, x.n), array_agg(x.lt order by r.id, x.li * dir, x.n),
+         array_agg(case when x.rec then x.ykcdj else x.ykcdj2 end order by r.id, x.li * dir, x.n),
+         array_agg(case when x.rec then x.hkcdj else x.hkcdj2 end order by r.id, x.li * dir, x.n),
+         array_agg(case when x.rec then x.hkcsl else x.hkcsl2 end order by r.id, x.li * dir, x.n),
+         array_agg(x.lt order by r.id, x.li * dir, x.n),
          array_agg(x.rec order by r.id, x.li * dir, x.n)
     into x_li, x_line, x_leg, x_row, x_q, x_move, x_price, x_spcbj, x_spjj, x_kcsl, x_kcdj, x_new,
          y_ykcdj, y_hkcdj, y_hkcsl, x_lt, x_rec
@@ -204,6 +223,19 @@ begin
   if coalesce(array_length(x_row, 1), 0)
      <> (select count(*) from unnest(l_lt) as a(lt) join unnest(leg_lt) as b(lt) on b.lt = a.lt) then
     raise exception '取商品库存记录时出现错误!';
+  end if;
+
+  -- a line giving on one leg and receiving on another: the cost the goods
+  -- leave with, for the receiving movement (a giving row the approval
+  -- creates starts at the goods' cost price)
+  if dir > 0 and array_length(leg_sign, 1) > 1 then
+    select array_agg(f.c order by f.o) into x_from
+      from (select t.o, case when t.move > 0
+                             then min(case when t.move < 0 then case when t.is_new then coalesce(t.spcbj, 0)
+                                                                     else t.kcdj end end) over (partition by t.li)
+                        end as c
+              from unnest(x_li, x_move, x_new, x_kcdj, x_spcbj) with ordinality as t(li, move, is_new, kcdj, spcbj, o))
+           as f;
   end if;
 
   -- the cost runs through the movements of each row; the quantity before a
@@ -217,10 +249,10 @@ begin
     end if;
     c0 := c;
     if dir > 0 then
-      c := stock_cost_next(m, costs, x_new[i] and first_move, qty, c0, x_move[i], x_price[i], x_spcbj[i], x_spjj[i]);
+      c := stock_cost_next(m, costs, x_new[i] and first_move, qty, c0, x_move[i], x_price[i], x_spcbj[i], x_spjj[i],
+                           x_from[i]);
     else
-      c := stock_cost_back(m, costs, qty, c0, -x_move[i], x_price[i],
-                           case when x_rec[i] then y_ykcdj[i] end, y_hkcdj[i], y_hkcsl[i]);
+      c := stock_cost_back(m, costs, qty, c0, -x_move[i], x_price[i], y_ykcdj[i], y_hkcdj[i], y_hkcsl[i]);
     end if;
     first_move := false;
     x_ykcsl[i] := qty;
@@ -289,6 +321,7 @@ declare
   tbl text;
   ti integer;
   cost_cols boolean := cols @> '{gz_ykcdj,gz_hkcdj,gz_hkcsl}';
+  cost_cols2 boolean := cols @> '{gz_ykcdj,gz_hkcdj,gz_hkcsl,gz_ykcdj2,gz_hkcdj2,gz_hkcsl2}';
   a record;
   empty text;
   v jsonb;
@@ -330,11 +363,11 @@ begin
     end if;
     lines_from := lines_from || case when ti > 1 then ' union all ' else '' end
                   || format('select %s as lt, %s from %I', ti, col_list, tbl);
-    lines_post := lines_post || format(E'    update %I as l set gz_kcsl = t.q{{cost_set}}\n'
+    lines_post := lines_post || format(E'    update %I as l set gz_kcsl = t.q{{cost_set}}{{cost_set2}}\n'
                   || E'      from unnest(x_line, x_lt, x_rec, x_q, x_ykcdj, x_hkcdj, x_hkcsl)\n'
-                  || E'           as t(line_id, lt, rec, q, ykcdj, hkcdj, hkcsl)\n'
+                  || E'           as t(line_id, lt, rec, q, ykcdj, hkcdj, hkcsl){{cost_join2}}\n'
                   || E'     where t.rec and t.lt = %s and l.id = t.line_id;\n', tbl, ti);
-    lines_back := lines_back || format(E'    update %I set gz_kcsl = null{{cost_null}}'
+    lines_back := lines_back || format(E'    update %I set gz_kcsl = null{{cost_null}}{{cost_null2}}'
                   || E' where djbh = p_djbh::citext and gz_kcsl is not null;\n', tbl);
   end loop;
   lines_from := '(' || lines_from || ')';
@@ -398,14 +431,29 @@ begin
     'line_hkcsl', case when cost_cols then 'case when dir < 0 then l.gz_hkcsl end' else 'null::numeric' end,
     'cost_set', case when cost_cols then ', gz_ykcdj = t.ykcdj, gz_hkcdj = t.hkcdj, gz_hkcsl = t.hkcsl' else '' end,
     'cost_null', case when cost_cols then ', gz_ykcdj = null, gz_hkcdj = null, gz_hkcsl = null' else '' end,
+    -- the line's second leg (the transfer's receiving warehouse)
+    'line_ykcdj2', case when cost_cols2 then 'case when dir < 0 then l.gz_ykcdj2 end' else 'null::numeric' end,
+    'line_hkcdj2', case when cost_cols2 then 'case when dir < 0 then l.gz_hkcdj2 end' else 'null::numeric' end,
+    'line_hkcsl2', case when cost_cols2 then 'case when dir < 0 then l.gz_hkcsl2 end' else 'null::numeric' end,
+    'cost_set2', case when cost_cols2 then ', gz_ykcdj2 = s.ykcdj, gz_hkcdj2 = s.hkcdj, gz_hkcsl2 = s.hkcsl' else '' end,
+    'cost_join2', case when cost_cols2
+                       then E'\n      left join unnest(x_line, x_lt, x_rec, x_ykcdj, x_hkcdj, x_hkcsl)\n'
+                            || E'           as s(line_id, lt, rec, ykcdj, hkcdj, hkcsl)\n'
+                            || E'        on s.line_id = t.line_id and s.lt = t.lt and not s.rec'
+                       else '' end,
+    'cost_null2', case when cost_cols2 then ', gz_ykcdj2 = null, gz_hkcdj2 = null, gz_hkcsl2 = null' else '' end,
     'key_decl', key_decl, 'key_read', key_read, 'key_into', key_into, 'key_args', key_args,
     'key_names', key_names, 'x_key', x_key, 'x_key_cmp', x_key_cmp, 'x_key_vals', x_key_vals,
     'key_cols', key_cols, 'index_key', index_key, 'r_key', r_key, 'r_match', r_match,
     'hist_decl', hist_decl, 'hist_read', hist_read, 'hist_into', hist_into, 'hist_cols', hist_cols,
     'hist_vals', hist_vals);
   -- the line updates carry the cost columns' markers
-  v := v || jsonb_build_object('lines_post', replace(replace(lines_post, '{{cost_set}}', v->>'cost_set'),
-                                                     '{{cost_null}}', v->>'cost_null'));
+  v := v || jsonb_build_object('lines_post',
+                               replace(replace(replace(replace(replace(lines_post, '{{cost_set}}', v->>'cost_set'),
+                                                                       '{{cost_null}}', v->>'cost_null'),
+                                                               '{{cost_set2}}', v->>'cost_set2'),
+                                                       '{{cost_null2}}', v->>'cost_null2'),
+                                       '{{cost_join2}}', v->>'cost_join2'));
   return doc_posting_fill(doc_posting_stock_template(), v);
 end;
 $$;

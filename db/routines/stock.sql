@@ -125,8 +125,15 @@ $$;
 --   最新进价法: the receipt's price;
 -- the computed methods only for kinds that enter the cost calculation and for
 -- goods coming in; otherwise the cost stays (a new row starts at spcbj).
+-- p_from, when not NULL, is the cost the goods left another warehouse of
+-- the company with (a transfer line's receiving side): under the computed
+-- methods, for a kind outside the cost calculation, a row that is new or
+-- holds no stock (0 or less) starts at it, whatever price the line shows,
+-- and a row holding stock keeps its cost.
+drop function if exists stock_cost_next(text, boolean, boolean, numeric, numeric, numeric, numeric, numeric, numeric);
 create or replace function stock_cost_next(p_m text, p_costs boolean, p_new boolean, p_q0 numeric, p_c0 numeric,
-                                p_qty numeric, p_price numeric, p_spcbj numeric, p_spjj numeric)
+                                p_qty numeric, p_price numeric, p_spcbj numeric, p_spjj numeric,
+                                p_from numeric)
 returns numeric
 language plpgsql immutable as $$
 begin
@@ -139,6 +146,9 @@ begin
         return trim_scale(round(p_price, 6));
       end if;
       return trim_scale(round((p_q0 * p_c0 + p_qty * p_price) / (p_q0 + p_qty), 6));
+    end if;
+    if p_from is not null and p_qty > 0 and (p_new or p_q0 <= 0) then
+      return p_from;
     end if;
     if not p_new then
       return p_c0;
@@ -179,7 +189,7 @@ create or replace function stock_cost_after(p_djh text, p_spbh text, p_new boole
 language sql stable as $$
   select stock_cost_next(stock_cost_method(), stock_kind_costs(p_djh), p_new, p_q0, p_c0, p_qty, p_price,
                          (select s.spcbj from sp_spb as s where s.spbh = p_spbh::citext),
-                         (select s.spjj from sp_spb as s where s.spbh = p_spbh::citext))
+                         (select s.spjj from sp_spb as s where s.spbh = p_spbh::citext), null)
 $$;
 
 create or replace function stock_cost_undo(p_djh text, p_q1 numeric, p_c1 numeric, p_qty numeric, p_price numeric,

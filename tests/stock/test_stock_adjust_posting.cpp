@@ -5,6 +5,15 @@
 // in A and 20 个 of batch P1 at cost 3 in A; the batch zd0001 is kept per
 // warehouse. Under the default cost method (商品成本价) every row a document
 // moves takes the goods' cost price.
+//
+// The second table: what a transfer does to the receiving row's cost under
+// the computed methods. A row that is new or holds no stock (0 or less) takes
+// the cost the goods leave the issuing row with (3 for batch P1 in A; the
+// line's price is set to 7 and the goods' cost price is 2, so neither can pass
+// for it), a row holding stock keeps its cost, and reversal and void give the
+// row back the cost it had (0 for a row the approval created). Approving into
+// a new row leaves the stock's value (quantity × cost over both warehouses,
+// 160) as it was.
 #include "support/admin_fixture.h"
 
 #include "support/posting_cases.h"
@@ -52,6 +61,17 @@ TEST_P(StockAdjustPosting, Case)
     "from sp_spkclslsb order by id)"
 #define POSTED(kind) "(select coalesce(trim_scale(gz_kcsl)::text, '-') from sp_" kind "jlb order by id)"
 #define FLAGS(kind) "(select sfsh || sfzf from sp_" kind "b)"
+#define METHOD(name) "delete from sp_szb where gjz = 'spcbjsfs'; insert into sp_szb (gjz, mc) values ('spcbjsfs', '" name "');"
+// KB1 priced at 7 a 个, into B holding `qty` of batch P1 at `cost`
+#define KB_PRICED KB("A", "B") "update sp_spdbjlb set dj = 7, je = 56;"
+#define KB_INTO(qty, cost)                                                                                 \
+    KB_PRICED "insert into sp_spkcb (ckbh, spbh, zd0001, kcsl, kcdj) values ('B', 'G1', 'P1', " qty ", " cost \
+              ");"
+#define VALUE "(select 'value=' || trim_scale(sum(kcsl * kcdj)) from sp_spkcb)"
+#define B_COSTS                                                                                              \
+    "(select cz || trim_scale(ykcsl) || '@' || trim_scale(ykcdj) || '>' || trim_scale(hkcsl) || '@' "          \
+    "|| trim_scale(hkcdj) from sp_spkclslsb where ckbh = 'B' order by id)"
+#define RECEIVED "(select coalesce(trim_scale(gz_ykcdj2) || '>' || trim_scale(gz_hkcdj2), '-') from sp_spdbjlb)"
 #define MOVING_AVERAGE(kind, flag)                                                                         \
     "delete from sp_szb where gjz = 'spcbjsfs'; insert into sp_szb (gjz, mc) values ('spcbjsfs', '移动平均法');" \
     "update sp_spcbjsfsb set bs = '" flag "' where djh = '" kind "';"
@@ -90,11 +110,11 @@ INSTANTIATE_TEST_SUITE_P(
         qvtest::PostingCase{"TransferReversalRestoresBoth", KB("A", "B"),
                             {"select spdb_sh('KB1')", "select spdb_fs('KB1')"}, "",
                             STOCK " union all " POSTED("spdb") " union all " FLAGS("spdb"),
-                            {"A-=50=2=0=0", "AP1=20=3=0=0", "BP1=0=2=0=0", "-", "NN"}},
+                            {"A-=50=2=0=0", "AP1=20=3=0=0", "BP1=0=0=0=0", "-", "NN"}},
         qvtest::PostingCase{"TransferVoidRestoresBoth", KB("A", "B"),
                             {"select spdb_sh('KB1')", "select spdb_zf('KB1')"}, "",
                             STOCK " union all " HISTORY " union all " FLAGS("spdb"),
-                            {"A-=50=2=0=0", "AP1=20=3=0=0", "BP1=0=2=0=0", "商品调拨审核AP1=20=12",
+                            {"A-=50=2=0=0", "AP1=20=3=0=0", "BP1=0=0=0=0", "商品调拨审核AP1=20=12",
                              "商品调拨审核BP1=0=8", "商品调拨作废AP1=12=20", "商品调拨作废BP1=8=0", "YY"}},
         // refusals leave stock and flags as they were
         qvtest::PostingCase{"TransferApprovedTwice", KB("A", "B"), {"select spdb_sh('KB1')", "select spdb_sh('KB1')"},
@@ -111,6 +131,43 @@ INSTANTIATE_TEST_SUITE_P(
         qvtest::PostingCase{"AdjustmentNumberThroughTransferFunction",
                             KM "insert into sp_spdbb (djbh, ckbh, rkckbh) values ('KM1', 'A', 'B');",
                             {"select spdb_sh('KM1')"}, "没有要审核的数据!", STOCK, {"A-=50=2=0=0", "AP1=20=3=0=0"}}),
+    [](const ::testing::TestParamInfo<qvtest::PostingCase> &info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    TransferCost, StockAdjustPosting,
+    ::testing::Values(
+        // a new receiving row: the issuing row's 3, the value unchanged
+        qvtest::PostingCase{"MovingAverageIntoNewRow", METHOD("移动平均法") KB_PRICED, {"select spdb_sh('KB1')"}, "",
+                            STOCK " union all " VALUE " union all " RECEIVED,
+                            {"A-=50=2=0=0", "AP1=12=3=0=8", "BP1=8=3=8=0", "value=160", "0>3"}},
+        qvtest::PostingCase{"LatestPriceIntoNewRow", METHOD("最新进价法") KB_PRICED, {"select spdb_sh('KB1')"}, "",
+                            STOCK " union all " VALUE, {"A-=50=2=0=0", "AP1=12=3=0=8", "BP1=8=3=8=0", "value=160"}},
+        // after approval and after reversal or void, as the receiving row's history shows them
+        qvtest::PostingCase{"MovingAverageIntoNewRowReversed", METHOD("移动平均法") KB_PRICED,
+                            {"select spdb_sh('KB1')", "select spdb_fs('KB1')"}, "",
+                            STOCK " union all " B_COSTS " union all " RECEIVED,
+                            {"A-=50=2=0=0", "AP1=20=3=0=0", "BP1=0=0=0=0", "审核0@0>8@3", "反审8@3>0@0", "-"}},
+        qvtest::PostingCase{"LatestPriceIntoNewRowVoided", METHOD("最新进价法") KB_PRICED,
+                            {"select spdb_sh('KB1')", "select spdb_zf('KB1')"}, "", STOCK " union all " B_COSTS,
+                            {"A-=50=2=0=0", "AP1=20=3=0=0", "BP1=0=0=0=0", "审核0@0>8@3", "作废8@3>0@0"}},
+        // a receiving row at 0 or below takes the issuing cost and gets its 5 back
+        qvtest::PostingCase{"MovingAverageIntoRowAtZeroReversed", METHOD("移动平均法") KB_INTO("0", "5"),
+                            {"select spdb_sh('KB1')", "select spdb_fs('KB1')"}, "", STOCK " union all " B_COSTS,
+                            {"A-=50=2=0=0", "AP1=20=3=0=0", "BP1=0=5=0=0", "审核0@5>8@3", "反审8@3>0@5"}},
+        qvtest::PostingCase{"LatestPriceIntoNegativeRowVoided", METHOD("最新进价法") KB_INTO("-2", "5"),
+                            {"select spdb_sh('KB1')", "select spdb_zf('KB1')"}, "", STOCK " union all " B_COSTS,
+                            {"A-=50=2=0=0", "AP1=20=3=0=0", "BP1=-2=5=0=0", "审核-2@5>6@3", "作废6@3>-2@5"}},
+        // a receiving row holding stock keeps its cost
+        qvtest::PostingCase{"LatestPriceIntoRowHoldingStockReversed", METHOD("最新进价法") KB_INTO("4", "5"),
+                            {"select spdb_sh('KB1')", "select spdb_fs('KB1')"}, "", STOCK " union all " B_COSTS,
+                            {"A-=50=2=0=0", "AP1=20=3=0=0", "BP1=4=5=0=0", "审核4@5>12@5", "反审12@5>4@5"}},
+        // goods the issuing warehouse holds no row of leave at the goods' cost price
+        qvtest::PostingCase{"MovingAverageOutOfNoRow", METHOD("移动平均法") KB_PRICED "update sp_spdbjlb set zd0001 = 'P2';",
+                            {"select spdb_sh('KB1')"}, "", STOCK " union all " VALUE,
+                            {"A-=50=2=0=0", "AP1=20=3=0=0", "AP2=-8=2=0=8", "BP2=8=2=8=0", "value=160"}},
+        // 商品成本价 values every row it moves at the goods' cost price, as before
+        qvtest::PostingCase{"CostPriceIntoNewRow", METHOD("商品成本价") KB_PRICED, {"select spdb_sh('KB1')"}, "",
+                            STOCK, {"A-=50=2=0=0", "AP1=12=2=0=8", "BP1=8=2=8=0"}}),
     [](const ::testing::TestParamInfo<qvtest::PostingCase> &info) { return std::string(info.param.name); });
 
 // Two workstations approve one transfer: both wait behind a third holding the
@@ -139,3 +196,9 @@ TEST_F(StockAdjustPosting, TwoWorkstationsApprovingOneTransferPostOnce)
 #undef POSTED
 #undef FLAGS
 #undef MOVING_AVERAGE
+#undef METHOD
+#undef KB_PRICED
+#undef KB_INTO
+#undef VALUE
+#undef RECEIVED
+#undef B_COSTS
