@@ -59,9 +59,10 @@ TEST_F(MessagingTest, TheBalanceQueryJudgesTheGatewaysReply)
             << log.lines().join('|').toStdString();
         if (c.status == 500)
             EXPECT_TRUE(log.lines().join('|').contains(QStringLiteral("HTTP 500")));
-        if (c.endless)
+        if (c.endless) {
             EXPECT_TRUE(log.lines().join('|').contains(QStringLiteral("超过了20 MB的上限")))
                 << log.lines().join('|').toStdString();
+        }
         const QList<qvtest::HttpRecord> seen = gateway.requests();
         ASSERT_EQ(seen.size(), 1);
         EXPECT_EQ(seen[0].method, "POST");

@@ -639,8 +639,9 @@ TEST(WorkbookBounds, CraftedWorkbooksAreRefusedQuicklyWithinBoundedMemory)
         }
         const double ms = threadMs() - start;
         EXPECT_EQ(error, c.error);
-        if (c.error.isEmpty())
+        if (c.error.isEmpty()) {
             EXPECT_EQ(rows, c.rows);
+        }
         EXPECT_LT(peak.growthMb(), qvtest::peakBoundMb(200));
         EXPECT_LT(ms, 2000) << "a refusal comes within a second or two of work, not after minutes";
         QFile::remove(path);
