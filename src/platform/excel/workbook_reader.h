@@ -102,7 +102,8 @@ QString reasonNoSheet();
 /// counts against it, and so does every value and text kept from them, so a
 /// small file that unpacks to gigabytes, or holds millions of tiny texts, is
 /// refused within a second and the reader never holds much more than this.
-/// A sheet of 100 000 rows of ten columns takes about a third of it.
+/// A full .xls sheet (65 536 rows) of ten columns, three of them a different
+/// text in every row, reads within it.
 inline constexpr qint64 kMaxWorkbookBytes = qint64(64) << 20;
 /// The format's own limits: rows of a sheet, characters of a cell's text.
 inline constexpr qint64 kMaxRows = 1048576;
