@@ -5,6 +5,8 @@
 #include "goods/sp_gqt.h"
 #include "support/desktop_sink.h"
 #include "support/fake_servers.h"
+#include "support/peak_memory.h"
+#include "platform/net/net.h"
 #include "shell/cur_sz.h"
 
 #include <QApplication>
@@ -60,6 +62,82 @@ TEST_F(GoodsPictures, DownloadShowsThePictureAndDropsALateOne)
     waitFor([] { return false; }, 300); // let the first download arrive
     EXPECT_TRUE(panel.image()->isEmpty());
     EXPECT_EQ(panel.caption(), QStringLiteral("无图"));
+}
+
+// A picture address whose server never ends its answer, or announces more
+// than a picture can be, or trickles for ever: each download ends at its
+// bound, fails as a failed download does (the picture box says so), and the
+// process holds no more than the bound while it runs. The SMS gateway's form
+// POST gets the same bounds.
+TEST_F(GoodsPictures, DownloadsStopAtTheirBoundsOfSizeAndTime)
+{
+    qvtest::FakeHttp http;
+    const QByteArray noise(1 << 16, 'x');
+    http.setStream(QStringLiteral("endless.jpg"), noise);
+    http.setStream(QStringLiteral("announced.jpg"), noise, 0, qint64(100) << 20);
+    http.setStream(QStringLiteral("trickle.jpg"), "x", 100);
+    http.setStream(QStringLiteral("gateway"), noise);
+    const QString tooLarge = QStringLiteral("收到的内容超过了20 MB的上限,已停止接收");
+    EXPECT_EQ(qv::net::kMaxBodyBytes, qint64(20) << 20);
+    EXPECT_EQ(qv::net::kTotalTimeSeconds, 60);
+
+    struct Case {
+        const char *name;
+        std::function<QString()> run; ///< the failure's reason
+        QString error;
+    };
+    qv::PicturePanel panel(QStringLiteral("Panel11"), QStringLiteral("Image11"));
+    panel.resize(100, 71);
+    const std::vector<Case> cases = {
+        {"endless, through the goods view's picture box",
+         [&] {
+             Ttpthread::create(false, panel.image(), http.url(QStringLiteral("endless.jpg")));
+             EXPECT_TRUE(waitFor([&] { return panel.caption() == QStringLiteral("加载图片失败"); }));
+             EXPECT_TRUE(panel.image()->isEmpty());
+             QString error;
+             qv::httpGet(http.url(QStringLiteral("endless.jpg")), &error);
+             return error;
+         },
+         tooLarge},
+        {"announced past the bound",
+         [&] {
+             QString error;
+             EXPECT_TRUE(qv::httpGet(http.url(QStringLiteral("announced.jpg")), &error).isEmpty());
+             return error;
+         },
+         tooLarge},
+        {"a byte every tenth of a second, for ever (a bound of 1 s)",
+         [&] {
+             QString error;
+             QElapsedTimer t;
+             t.start();
+             EXPECT_TRUE(qv::httpGet(http.url(QStringLiteral("trickle.jpg")), &error, 16000, {qv::net::kMaxBodyBytes, 1})
+                             .isEmpty());
+             EXPECT_LT(t.elapsed(), 10000);
+             return error;
+         },
+         QStringLiteral("请求超过1秒仍未完成,已停止")},
+        {"the gateway's form POST answered endlessly",
+         [&] {
+             const qv::net::HttpReply reply = qv::net::httpPostForm(http.url(QStringLiteral("gateway")), {{"a", "1"}});
+             EXPECT_FALSE(reply.ok);
+             EXPECT_TRUE(reply.body.isEmpty());
+             return reply.error;
+         },
+         tooLarge},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        qvtest::PeakMemory peak;
+        ASSERT_TRUE(peak.reset());
+        EXPECT_EQ(c.run(), c.error);
+        EXPECT_LT(peak.growthMb(), qvtest::peakBoundMb(200));
+    }
+    // a picture within the bounds still arrives
+    http.setFile(QStringLiteral("ok.jpg"), jpeg(30, 20));
+    QString error;
+    EXPECT_FALSE(qv::httpGet(http.url(QStringLiteral("ok.jpg")), &error).isEmpty());
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
 }
 
 TEST_F(GoodsPictures, CacheFollowsTheStorageSetting)

@@ -17,6 +17,7 @@ struct BalanceCase {
     const char *reply;
     bool drop;
     const char *message;
+    bool endless = false; ///< the reply never ends
 };
 
 } // namespace
@@ -33,6 +34,8 @@ TEST_F(MessagingTest, TheBalanceQueryJudgesTheGatewaysReply)
         {"server error", 500, "<returnstatus>Sucess</returnstatus><overage>1</overage>", false,
          "出现错误,请检查发送设置是否正确!"},
         {"dropped", 200, "", true, "出现错误,请检查发送设置是否正确!"},
+        // cut off at the network layer's bound, not read for ever
+        {"endless", 200, "", false, "出现错误,请检查发送设置是否正确!", true},
     };
     WarningLog log;
     auto w = open(QStringLiteral("xschgl_fdx"));
@@ -44,16 +47,22 @@ TEST_F(MessagingTest, TheBalanceQueryJudgesTheGatewaysReply)
         FakeHttp gateway;
         gateway.setReply(c.status, c.reply);
         gateway.setDropConnection(c.drop);
+        if (c.endless)
+            gateway.setStream(QStringLiteral("*"), QByteArray(1 << 16, '<'));
         setGateway(gateway.url());
         rec().clear();
         log.clear();
         w->SpeedButton11Click();
         EXPECT_EQ(rec().texts(), QStringList{QString::fromUtf8(c.message)});
-        const bool failedRequest = c.status != 200 || c.drop;
+        const bool failedRequest = c.status != 200 || c.drop || c.endless;
         EXPECT_EQ(log.lines().filter(QStringLiteral("SMS gateway: ")).size(), failedRequest ? 1 : 0)
             << log.lines().join('|').toStdString();
         if (c.status == 500)
             EXPECT_TRUE(log.lines().join('|').contains(QStringLiteral("HTTP 500")));
+        if (c.endless) {
+            EXPECT_TRUE(log.lines().join('|').contains(QStringLiteral("超过了20 MB的上限")))
+                << log.lines().join('|').toStdString();
+        }
         const QList<qvtest::HttpRecord> seen = gateway.requests();
         ASSERT_EQ(seen.size(), 1);
         EXPECT_EQ(seen[0].method, "POST");

@@ -5,6 +5,7 @@
 #include "purchase_fixture.h"
 #include "shell/cur_sz.h"
 #include "shell/picker_context.h"
+#include "support/peak_memory.h"
 #include "support/sheets.h"
 
 #include "platform/core/paths.h"
@@ -203,6 +204,35 @@ TEST_F(PurchaseSources, ImportChecksThePathAndTheTitles)
         EXPECT_EQ(rec().texts(), QStringList{QString::fromUtf8(message)}) << path.toStdString();
     }
     EXPECT_EQ(lines.recordCount(), 0);
+}
+
+// A workbook in the zip format named .xls whose title row and first line are
+// good but whose sheet unpacks to 80 MB: refused at once with the reader's
+// reason through the error display, the document's lines as they were, and
+// the process never holding the sheet.
+TEST_F(PurchaseSources, ImportRefusesAWorkbookPastItsBoundLeavingTheLines)
+{
+    existingLine();
+    QByteArray head = "<worksheet><sheetData><row r=\"1\">";
+    for (int c = 0; c < kSourceTitles.size(); ++c)
+        head += "<c t=\"inlineStr\"><is><t>" + kSourceTitles[c].toUtf8() + "</t></is></c>";
+    head += "</row><row><c t=\"inlineStr\"><is><t>G1</t></is></c><c/><c/><c><v>1</v></c></row>";
+    const QString path = m_home + QStringLiteral("/huge.xls");
+    qvtest::writeDeflatedPackage(
+        path, qvtest::workbookParts({head, "<row><c><v>1</v></c><c><v>2</v></c><c><v>3</v></c><c><v>4</v></c></row>",
+                                     qint64(80) << 20 >> 6, "</sheetData></worksheet>"}));
+    const QStringList before = listing();
+    qvtest::PeakMemory peak;
+    ASSERT_TRUE(peak.reset());
+    rec().clear();
+    import(path);
+    ASSERT_EQ(rec().messages.size(), 1);
+    EXPECT_EQ(rec().messages.first().kind, qv::Message::Error);
+    EXPECT_TRUE(rec().last().contains(QStringLiteral("无法打开Excel文件:") + qv::xlread::reasonTooLarge()))
+        << rec().last().toStdString();
+    EXPECT_LT(peak.growthMb(), qvtest::peakBoundMb(200));
+    EXPECT_EQ(listing(), before);
+    EXPECT_EQ(listing(), QStringList{"G2/ 7××="});
 }
 
 TEST_F(PurchaseSources, ImportByNameWithSystemPriceAndDiscount)

@@ -487,10 +487,65 @@ struct FakeHttp::Impl {
     int dropFrom = 0;
     QList<HttpRecord> requests;
     QObject *context = nullptr;
+    struct Stream {
+        QByteArray chunk;
+        int intervalMs = 0;
+        qint64 announced = 0;
+        qint64 capBytes = 0;
+    };
+    QHash<QString, Stream> streams;
 
     void serve(qintptr fd);
     QByteArray answer(const HttpRecord &r, bool *drop);
+    /// The stream a request is answered with, if any.
+    bool streamFor(const HttpRecord &r, Stream *out);
+    static void pump(QTcpSocket *s, const Stream &stream);
 };
+
+bool FakeHttp::Impl::streamFor(const HttpRecord &r, Stream *out)
+{
+    QMutexLocker l(&lock);
+    const QString name = QString::fromUtf8(r.path).mid(1);
+    if (r.method == "GET" && files.contains(name))
+        return false;
+    const auto it = streams.constFind(streams.contains(name) ? name : QStringLiteral("*"));
+    if (it == streams.constEnd())
+        return false;
+    requests.append(r);
+    *out = *it;
+    return true;
+}
+
+void FakeHttp::Impl::pump(QTcpSocket *s, const Stream &stream)
+{
+    QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n";
+    if (stream.announced > 0)
+        head += "Content-Length: " + QByteArray::number(stream.announced) + "\r\n";
+    s->write(head + "Connection: close\r\n\r\n");
+    auto sent = std::make_shared<qint64>(0);
+    // Keeps about a megabyte queued, or sends one chunk a tick.
+    auto more = [s, stream, sent] {
+        do {
+            if (*sent >= stream.capBytes) {
+                s->disconnectFromHost();
+                return;
+            }
+            s->write(stream.chunk);
+            *sent += stream.chunk.size();
+        } while (stream.intervalMs == 0 && s->bytesToWrite() < (1 << 20));
+    };
+    if (stream.intervalMs > 0) {
+        auto *tick = new QTimer(s);
+        QObject::connect(tick, &QTimer::timeout, s, more);
+        tick->start(stream.intervalMs);
+    } else {
+        QObject::connect(s, &QTcpSocket::bytesWritten, s, [s, more] {
+            if (s->bytesToWrite() < (1 << 19))
+                more();
+        });
+    }
+    more();
+}
 
 QByteArray FakeHttp::Impl::answer(const HttpRecord &r, bool *dropIt)
 {
@@ -540,6 +595,10 @@ void FakeHttp::Impl::serve(qintptr fd)
             return;
         r.body = buffer->mid(end + 4, length);
         buffer->clear();
+        if (Stream stream; streamFor(r, &stream)) {
+            pump(s, stream);
+            return;
+        }
         bool dropIt = false;
         const QByteArray reply = answer(r, &dropIt);
         if (dropIt) {
@@ -574,6 +633,12 @@ void FakeHttp::setReply(int status, const QByteArray &body)
     QMutexLocker l(&d->lock);
     d->status = status;
     d->body = body;
+}
+
+void FakeHttp::setStream(const QString &name, const QByteArray &chunk, int intervalMs, qint64 announced, qint64 capBytes)
+{
+    QMutexLocker l(&d->lock);
+    d->streams.insert(name, Impl::Stream{chunk, intervalMs, announced, capBytes});
 }
 
 void FakeHttp::setDropConnection(bool drop)

@@ -89,6 +89,13 @@ public:
     void setFile(const QString &name, const QByteArray &bytes);
     /// Every other request answers this status and body.
     void setReply(int status, const QByteArray &body);
+    /// GET or POST /<name> ("*": every request no file answers) answers a
+    /// body without end: `chunk` over and over, as fast as the client takes
+    /// it or one every `intervalMs`, with a Content-Length of `announced`
+    /// when above 0 (a lie past which it goes on). The server gives up after
+    /// `capBytes`, so a client that never stops cannot take it for ever.
+    void setStream(const QString &name, const QByteArray &chunk, int intervalMs = 0, qint64 announced = 0,
+                   qint64 capBytes = qint64(256) << 20);
     /// Every other request is read and the connection closed without a reply.
     void setDropConnection(bool drop);
     /// The same from the n-th request on (counting from 1; 0: never).

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 #include <zlib.h>
 
@@ -101,6 +102,83 @@ inline QList<XlsxPicture> xlsxPictures(const QString &path)
         }
     }
     return out;
+}
+
+/// A package part given as a head, a piece repeated `times` and a tail.
+struct RepeatedPart {
+    QByteArray head;
+    QByteArray piece;
+    qint64 times = 0;
+    QByteArray tail;
+};
+
+/// A zip package of deflated parts, each made and deflated block by block, so
+/// a part that unpacks to a hundred megabytes costs the test only its
+/// compressed size (the form of a file meant to unpack to far more than it is).
+inline void writeDeflatedPackage(const QString &path, const std::map<QString, RepeatedPart> &parts)
+{
+    QByteArray body, dir;
+    auto u16 = [](quint16 v) { return QByteArray(reinterpret_cast<const char *>(&v), 2); };
+    auto u32 = [](quint32 v) { return QByteArray(reinterpret_cast<const char *>(&v), 4); };
+    for (const auto &[name, part] : parts) {
+        z_stream zs{};
+        ASSERT_EQ(deflateInit2(&zs, 6, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
+        QByteArray packed;
+        uLong crc = crc32(0, nullptr, 0);
+        quint64 size = 0;
+        auto feed = [&](const QByteArray &bytes, int flush) {
+            crc = crc32(crc, reinterpret_cast<const Bytef *>(bytes.constData()), uInt(bytes.size()));
+            size += quint64(bytes.size());
+            zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.constData()));
+            zs.avail_in = uInt(bytes.size());
+            int rc = Z_OK;
+            do {
+                char out[65536];
+                zs.next_out = reinterpret_cast<Bytef *>(out);
+                zs.avail_out = sizeof out;
+                rc = deflate(&zs, flush);
+                packed.append(out, qsizetype(sizeof out - zs.avail_out));
+            } while (zs.avail_out == 0 || (flush == Z_FINISH && rc != Z_STREAM_END));
+        };
+        feed(part.head, Z_NO_FLUSH);
+        // whole blocks of about 1 MiB, then the rest
+        const qint64 perBlock = part.piece.isEmpty() ? 1 : std::max<qint64>(1, (qint64(1) << 20) / part.piece.size());
+        const QByteArray block = part.piece.repeated(qsizetype(std::min(perBlock, part.times)));
+        for (qint64 left = part.times; left > 0; left -= perBlock)
+            feed(left >= perBlock ? block : part.piece.repeated(qsizetype(left)), Z_NO_FLUSH);
+        feed(part.tail, Z_FINISH);
+        deflateEnd(&zs);
+        ASSERT_LT(size, quint64(0xFFFFFFFF));
+        const QByteArray n = name.toUtf8();
+        const QByteArray common = u16(20) + u16(0x0800) + u16(8) + u16(0) + u16(0x21) + u32(quint32(crc))
+                                  + u32(quint32(packed.size())) + u32(quint32(size)) + u16(quint16(n.size())) + u16(0);
+        dir += u32(0x02014b50) + u16(20) + common + u16(0) + u16(0) + u16(0) + u32(0) + u32(quint32(body.size())) + n;
+        body += u32(0x04034b50) + common + n + packed;
+    }
+    const quint16 count = quint16(parts.size());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(body + dir + u32(0x06054b50) + u16(0) + u16(0) + u16(count) + u16(count) + u32(quint32(dir.size()))
+            + u32(quint32(body.size())) + u16(0));
+}
+
+/// The parts of a workbook of one sheet, "Sheet1", beside `more` parts: the
+/// package's and the workbook's relationships (shared strings included).
+inline std::map<QString, RepeatedPart> workbookParts(const RepeatedPart &sheet, std::map<QString, RepeatedPart> more = {})
+{
+    auto plain = [](const char *xml) { return RepeatedPart{QByteArray(xml), {}, 0, {}}; };
+    more["_rels/.rels"] = plain(R"(<?xml version="1.0"?>
+<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">
+<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/>
+</Relationships>)");
+    more["xl/workbook.xml"] = plain(R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">
+<sheets><sheet name="Sheet1" sheetId="1" r:id="rId1"/></sheets></workbook>)");
+    more["xl/_rels/workbook.xml.rels"] = plain(R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">
+<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>
+<Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/>
+</Relationships>)");
+    more["xl/worksheets/sheet1.xml"] = sheet;
+    return more;
 }
 
 /// Writes `titles` in row 1 and `rows` below them (empty cells left out) as

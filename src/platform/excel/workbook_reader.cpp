@@ -17,8 +17,30 @@ namespace xlread {
 QString errorText(const QString &reason) { return QString::fromUtf16(kErrorPrefix) + reason; }
 QString reasonDamaged() { return QStringLiteral("文件已损坏或不是Excel文件"); }
 QString reasonPassword() { return QStringLiteral("文件设置了打开密码,请在Excel中取消密码后再试"); }
-QString reasonTooLarge() { return QStringLiteral("文件太大"); }
+QString reasonTooLarge()
+{
+    return QStringLiteral("文件内容太多,解开后超过了%1 MB,请把数据分成几个较小的文件再导入").arg(kMaxWorkbookBytes >> 20);
+}
+QString reasonTooManyRows() { return QStringLiteral("工作表超过了%1行").arg(kMaxRows); }
+QString reasonTextTooLong() { return QStringLiteral("单元格中的文字超过了%1个字符").arg(kMaxCellChars); }
 QString reasonNoSheet() { return QStringLiteral("工作簿中没有工作表"); }
+
+void refuse(const QString &reason) { throw LimitExceeded{reason}; }
+
+void ReadBudget::spend(qint64 bytes)
+{
+    if (bytes > kMaxWorkbookBytes - m_spent)
+        refuse(reasonTooLarge());
+    m_spent += bytes;
+}
+
+void ReadBudget::keepText(qsizetype chars)
+{
+    if (chars > kMaxCellChars)
+        refuse(reasonTextTooLong());
+    // the list's entry (and its spare room), the text's header and characters
+    spend(qint64(2 * sizeof(QString)) + 32 + 2 * qint64(chars));
+}
 
 void SheetData::add(quint32 row, quint32 col, const QVariant &value)
 {
@@ -52,13 +74,15 @@ void SheetData::add(quint32 row, quint32 col, const QVariant &value)
         const QString text = value.toString();
         if (text.isEmpty())
             return;
+        if (budget)
+            budget->keepText(text.size());
         strings << text;
         c.kind = Cell::Text;
         c.whole = strings.size() - 1;
         break;
     }
     }
-    cells.push_back(c);
+    keep(c);
 }
 
 void SheetData::addNumber(quint32 row, quint32 col, double value)
@@ -67,7 +91,14 @@ void SheetData::addNumber(quint32 row, quint32 col, double value)
     c.row = row;
     c.col = quint16(col);
     c.number = value;
-    cells.push_back(c);
+    keep(c);
+}
+
+void SheetData::keep(const Cell &cell)
+{
+    if (budget)
+        budget->spend(qint64(sizeof(Cell)));
+    cells.push_back(cell);
 }
 
 void SheetData::addText(quint32 row, quint32 col, qsizetype index)
@@ -79,7 +110,7 @@ void SheetData::addText(quint32 row, quint32 col, qsizetype index)
     c.col = quint16(col);
     c.kind = Cell::Text;
     c.whole = index;
-    cells.push_back(c);
+    keep(c);
 }
 
 QVariant SheetData::value(const Cell &cell) const
@@ -359,6 +390,9 @@ Workbook Workbook::open(const QString &path, QString *error)
             reason = xlread::reasonDamaged();
             break;
         }
+    } catch (const xlread::LimitExceeded &limit) {
+        source.reset();
+        reason = limit.reason;
     } catch (const std::bad_alloc &) {
         source.reset();
         reason = xlread::reasonTooLarge();
@@ -404,9 +438,13 @@ Sheet Workbook::sheet(int index, QString *error) const
         try {
             data = m_d->source->loadSheet(index, &reason);
             if (data) {
+                data->budget = nullptr;
                 data->name = m_d->names.at(index);
                 data->finish();
             }
+        } catch (const xlread::LimitExceeded &limit) {
+            data.reset();
+            reason = limit.reason;
         } catch (const std::bad_alloc &) {
             data.reset();
             reason = xlread::reasonTooLarge();

@@ -92,11 +92,43 @@ inline constexpr char16_t kErrorPrefix[] = u"无法打开Excel文件:";
 QString errorText(const QString &reason);
 QString reasonDamaged();   // "文件已损坏或不是Excel文件"
 QString reasonPassword();  // the file is encrypted with a password
-QString reasonTooLarge();
+QString reasonTooLarge();    // past kMaxWorkbookBytes
+QString reasonTooManyRows(); // past kMaxRows
+QString reasonTextTooLong(); // a text past kMaxCellChars
 QString reasonNoSheet();
 
-/// Largest part of a file read into memory (zip entry, compound stream).
-inline constexpr qint64 kMaxPartBytes = qint64(512) << 20;
+/// What one workbook may unpack and keep while it is read: 64 MiB, the file
+/// itself no larger. Every part unpacked (.xlsx) or stream copied out (.xls)
+/// counts against it, and so does every value and text kept from them, so a
+/// small file that unpacks to gigabytes, or holds millions of tiny texts, is
+/// refused within a second and the reader never holds much more than this.
+/// A full .xls sheet (65 536 rows) of ten columns, three of them a different
+/// text in every row, reads within it.
+inline constexpr qint64 kMaxWorkbookBytes = qint64(64) << 20;
+/// The format's own limits: rows of a sheet, characters of a cell's text.
+inline constexpr qint64 kMaxRows = 1048576;
+inline constexpr qsizetype kMaxCellChars = 32767;
+
+/// Thrown by a reader past a limit; Workbook::open() and sheet() turn it into
+/// their error ("无法打开Excel文件:" and the reason).
+struct LimitExceeded {
+    QString reason;
+};
+[[noreturn]] void refuse(const QString &reason);
+
+/// The budget of one workbook (kMaxWorkbookBytes), spent as it is read.
+class ReadBudget {
+public:
+    /// Counts bytes unpacked or kept; past the budget refuses the workbook.
+    void spend(qint64 bytes);
+    /// A text kept (a cell's, a shared string): past kMaxCellChars refuses the
+    /// workbook; otherwise spends about what the text takes in a list.
+    void keepText(qsizetype chars);
+    qint64 spent() const { return m_spent; }
+
+private:
+    qint64 m_spent = 0;
+};
 
 /// One value, kept small: large sheets hold hundreds of thousands of them.
 struct Cell {
@@ -119,6 +151,8 @@ struct SheetData {
     std::vector<quint32> rowBegin; // cells of row r: [rowBegin[r], rowBegin[r + 1])
     int rows = 0;
     int cols = 0;
+    /// Spent by every value added while the sheet is read; null after.
+    ReadBudget *budget = nullptr;
 
     /// Adds a value (ignored when empty); a later value for the same cell wins.
     void add(quint32 row, quint32 col, const QVariant &value);
@@ -129,6 +163,9 @@ struct SheetData {
     void finish();
     const Cell *find(int row, int col) const;
     QVariant value(const Cell &cell) const;
+
+private:
+    void keep(const Cell &cell);
 };
 
 /// A file format's reader behind a Workbook.

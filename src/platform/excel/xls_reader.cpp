@@ -23,8 +23,9 @@ class CompoundFile {
 public:
     bool parse(const QByteArray &data);
     bool hasStream(const QString &name) const { return findStream(name) >= 0; }
-    /// The stream's bytes; false when it is missing or its chain is broken.
-    bool stream(const QString &name, QByteArray *out) const;
+    /// The stream's bytes, spent from `budget`; false when it is missing or
+    /// its chain is broken.
+    bool stream(const QString &name, QByteArray *out, ReadBudget *budget) const;
 
 private:
     static constexpr quint32 kEnd = 0xFFFFFFFE;
@@ -164,14 +165,15 @@ int CompoundFile::findStream(const QString &name) const
     return -1;
 }
 
-bool CompoundFile::stream(const QString &name, QByteArray *out) const
+bool CompoundFile::stream(const QString &name, QByteArray *out, ReadBudget *budget) const
 {
     const int i = findStream(name);
     if (i < 0)
         return false;
     const Entry &e = m_entries[size_t(i)];
-    if (e.size > quint64(kMaxPartBytes) || e.size > quint64(m_data.size()))
+    if (e.size > quint64(m_data.size()))
         return false;
+    budget->spend(qint64(e.size));
     if (e.size >= m_miniCutoff)
         return readSectors(e.start, e.size, out);
 
@@ -295,6 +297,8 @@ public:
         quint32 ext = 0;
         if (!u16(&chars) || !u8(&flags))
             return false;
+        if (chars > kMaxCellChars)
+            refuse(reasonTextTooLong());
         if ((flags & 0x08) && !u16(&runs))
             return false;
         if ((flags & 0x04) && !u32(&ext))
@@ -341,7 +345,7 @@ private:
 
 class BiffReader {
 public:
-    explicit BiffReader(QByteArray stream) : m_s(std::move(stream)) {}
+    BiffReader(QByteArray stream, ReadBudget *budget) : m_s(std::move(stream)), m_budget(budget) {}
 
     enum class Globals { Ok, Damaged, Encrypted };
 
@@ -371,6 +375,7 @@ public:
                 quint16 t = 0;
                 QByteArrayView more;
                 while (next(&after, &t, &more) && t == 0x003C) {
+                    m_budget->spend(qint64(sizeof(QByteArrayView)));
                     parts.push_back(more);
                     pos = after;
                 }
@@ -394,7 +399,9 @@ public:
         QByteArrayView rec;
         if (!next(&pos, &type, &rec) || type != 0x0809)
             return false;
-        data->strings = m_shared;
+        data->budget = m_budget;
+        data->strings = m_shared; // the sheet's own texts make the list its own copy
+        m_budget->spend(qint64(m_shared.size()) * qint64(sizeof(QString)));
         int depth = 1; // charts embedded in the sheet nest their own BOF..EOF
         bool pendingString = false;
         quint16 pendingRow = 0, pendingCol = 0;
@@ -557,6 +564,8 @@ private:
             return false;
         const quint16 chars = le16(rec.data() + pos);
         pos += 2;
+        if (chars > kMaxCellChars)
+            refuse(reasonTextTooLong());
         if (!m_biff8) {
             if (pos + chars > rec.size())
                 return false;
@@ -614,6 +623,7 @@ private:
             QString text;
             if (!reader.richString(&text))
                 return false;
+            m_budget->keepText(text.size());
             m_shared << text;
         }
         return true;
@@ -637,12 +647,14 @@ private:
             QString code;
             if (m_biff8 ? !recordString(rec, 2, &code) : !shortString(rec, 2, &code))
                 return false;
+            m_budget->keepText(code.size());
             m_formats.insert(le16(p), code);
             break;
         }
         case 0x00E0: // XF
             if (rec.size() < 4)
                 return false;
+            m_budget->spend(2 * qint64(sizeof(int)));
             m_xfFormats.push_back(le16(p + 2));
             break;
         case 0x0085: { // BOUNDSHEET
@@ -653,6 +665,8 @@ private:
             s.type = quint8(p[5]);
             if (!shortString(rec, 6, &s.name) || s.offset >= quint32(m_s.size()))
                 return false;
+            m_budget->spend(2 * qint64(sizeof(BiffSheet)));
+            m_budget->keepText(s.name.size());
             m_sheets.push_back(std::move(s));
             break;
         }
@@ -672,6 +686,7 @@ private:
     }
 
     QByteArray m_s;
+    ReadBudget *m_budget;
     bool m_biff8 = true;
     bool m_date1904 = false;
     int m_codepage = 1252;
@@ -692,7 +707,7 @@ public:
             *reason = reasonDamaged();
             return false;
         }
-        if (file.size() > kMaxPartBytes) {
+        if (file.size() > kMaxWorkbookBytes) {
             *reason = reasonTooLarge();
             return false;
         }
@@ -709,12 +724,13 @@ public:
             return false;
         }
         QByteArray stream;
-        if (!cf.stream(QStringLiteral("Workbook"), &stream) && !cf.stream(QStringLiteral("Book"), &stream)) {
+        if (!cf.stream(QStringLiteral("Workbook"), &stream, &m_budget)
+            && !cf.stream(QStringLiteral("Book"), &stream, &m_budget)) {
             qWarning("xls: %s holds no workbook stream", qPrintable(path));
             *reason = reasonDamaged();
             return false;
         }
-        m_reader = std::make_unique<BiffReader>(std::move(stream));
+        m_reader = std::make_unique<BiffReader>(std::move(stream), &m_budget);
         switch (m_reader->readGlobals()) {
         case BiffReader::Globals::Ok:
             break;
@@ -752,6 +768,7 @@ public:
     }
 
 private:
+    ReadBudget m_budget;
     std::unique_ptr<BiffReader> m_reader;
     std::vector<const BiffSheet *> m_sheets;
 };

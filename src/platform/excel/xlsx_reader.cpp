@@ -186,14 +186,21 @@ public:
                 return v;
         return {};
     }
-    /// The text token, entities resolved.
+    /// The text token, entities resolved. A text past a cell's characters
+    /// refuses the workbook (an entity is at most ten bytes for a character,
+    /// so no longer token is converted first).
     bool appendText(QString *out) const
     {
-        if (m_cdata || !m_text.contains('&')) {
+        if (m_text.size() > 10 * kMaxCellChars)
+            refuse(reasonTextTooLong());
+        bool ok = true;
+        if (m_cdata || !m_text.contains('&'))
             out->append(QString::fromUtf8(m_text));
-            return true;
-        }
-        return appendDecoded(m_text, out);
+        else
+            ok = appendDecoded(m_text, out);
+        if (out->size() > kMaxCellChars)
+            refuse(reasonTextTooLong());
+        return ok;
     }
     /// All text inside the current element, after its Start token.
     bool readText(QString *out)
@@ -371,13 +378,15 @@ private:
 };
 
 // Parts may be UTF-16 or start with a byte order mark; the scanner reads UTF-8.
-QByteArray utf8Xml(QByteArray bytes)
+// A converted part is spent again: both forms are held for a moment.
+QByteArray utf8Xml(QByteArray bytes, ReadBudget *budget)
 {
     if (bytes.startsWith("\xEF\xBB\xBF"))
         return bytes.mid(3);
     const bool le = bytes.startsWith("\xFF\xFE"), be = bytes.startsWith("\xFE\xFF");
     if (!le && !be)
         return bytes;
+    budget->spend(bytes.size() / 2 * 3);
     QString text;
     text.resize((bytes.size() - 2) / 2);
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -426,9 +435,11 @@ class ZipArchive {
 public:
     enum class Read { Ok, Missing, Failed };
 
-    bool open(const QString &path);
-    /// Reads a part by name (compared without letter case, as parts are).
-    Read read(const QString &name, QByteArray *out, QString *reason) const;
+    /// Takes the file (no larger than a workbook's budget).
+    bool open(const QString &path, QString *reason);
+    /// Reads a part by name (compared without letter case, as parts are),
+    /// spending its unpacked size from `budget` before anything is unpacked.
+    Read read(const QString &name, QByteArray *out, QString *reason, ReadBudget *budget) const;
 
 private:
     struct Entry {
@@ -455,11 +466,16 @@ T le(const uchar *p)
     return qFromLittleEndian<T>(p);
 }
 
-bool ZipArchive::open(const QString &path)
+bool ZipArchive::open(const QString &path, QString *reason)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxPartBytes)
+    *reason = reasonDamaged();
+    if (!file.open(QIODevice::ReadOnly))
         return false;
+    if (file.size() > kMaxWorkbookBytes) {
+        *reason = reasonTooLarge();
+        return false;
+    }
     m_data = file.readAll();
     const qint64 size = m_data.size();
     if (size < 22)
@@ -533,17 +549,15 @@ bool ZipArchive::open(const QString &path)
     return true;
 }
 
-ZipArchive::Read ZipArchive::read(const QString &name, QByteArray *out, QString *reason) const
+ZipArchive::Read ZipArchive::read(const QString &name, QByteArray *out, QString *reason, ReadBudget *budget) const
 {
     const auto it = m_entries.constFind(name.toLower());
     if (name.isEmpty() || it == m_entries.constEnd())
         return Read::Missing;
     const Entry &e = *it;
     *reason = reasonDamaged();
-    if (e.size > quint64(kMaxPartBytes)) {
-        *reason = reasonTooLarge();
-        return Read::Failed;
-    }
+    // The inflater writes no more than the size the directory gives.
+    budget->spend(qint64(std::min<quint64>(e.size, quint64(kMaxWorkbookBytes) + 1)));
     const uchar *local = at(e.offset, 30);
     if (!local || le<quint32>(local) != 0x04034b50 || (e.flags & 0x0001)) // missing or encrypted entry
         return Read::Failed;
@@ -608,6 +622,7 @@ private:
     bool readStyles(const QByteArray &xml);
 
     ZipArchive m_zip;
+    ReadBudget m_budget;
     std::vector<SheetRef> m_sheets;
     QStringList m_shared;
     std::vector<NumberKind> m_xfKinds;
@@ -643,7 +658,7 @@ QString resolveTarget(const QString &folder, const QString &target)
 
 XlsxSource::Read XlsxSource::readPart(const QString &name, QByteArray *out, QString *reason)
 {
-    const Read r = m_zip.read(name, out, reason);
+    const Read r = m_zip.read(name, out, reason, &m_budget);
     if (r == Read::Failed)
         qWarning("xlsx: part %s cannot be read", qPrintable(name));
     return r;
@@ -669,6 +684,8 @@ QHash<QString, XlsxSource::Relation> XlsxSource::readRelations(const QString &pa
         const auto a = xml.attributes();
         if (attr(a, u"TargetMode") == u"External")
             continue;
+        m_budget.keepText(attr(a, u"Type").size());
+        m_budget.keepText(attr(a, u"Target").size());
         rels.insert(attr(a, u"Id").toString(), Relation{attr(a, u"Type").toString(), resolveTarget(folder, attr(a, u"Target").toString())});
     }
     if (xml.hasError()) {
@@ -680,7 +697,7 @@ QHash<QString, XlsxSource::Relation> XlsxSource::readRelations(const QString &pa
 
 bool XlsxSource::readSharedStrings(const QByteArray &raw)
 {
-    const QByteArray bytes = utf8Xml(raw);
+    const QByteArray bytes = utf8Xml(raw, &m_budget);
     XmlScanner xml(bytes);
     for (;;) {
         switch (xml.next()) {
@@ -689,6 +706,7 @@ bool XlsxSource::readSharedStrings(const QByteArray &raw)
                 QString text;
                 if (!readRichText(xml, &text))
                     return false;
+                m_budget.keepText(text.size());
                 m_shared << text;
             }
             break;
@@ -717,10 +735,12 @@ bool XlsxSource::readStyles(const QByteArray &bytes)
             continue;
         if (xml.name() == u"numFmt") {
             const auto a = xml.attributes();
+            m_budget.keepText(attr(a, u"formatCode").size());
             codes.insert(attr(a, u"numFmtId").toInt(), attr(a, u"formatCode").toString());
         } else if (xml.name() == u"cellXfs") {
             inCellXfs = true;
         } else if (inCellXfs && xml.name() == u"xf") {
+            m_budget.spend(2 * qint64(sizeof(int) + sizeof(NumberKind)));
             xfFormats.push_back(attr(xml.attributes(), u"numFmtId").toInt());
             xml.skipCurrentElement();
         }
@@ -735,9 +755,8 @@ bool XlsxSource::readStyles(const QByteArray &bytes)
 
 bool XlsxSource::open(const QString &path, QString *reason)
 {
-    if (!m_zip.open(path)) {
+    if (!m_zip.open(path, reason)) {
         qWarning("xlsx: %s is no readable zip", qPrintable(path));
-        *reason = reasonDamaged();
         return false;
     }
     bool ok = true;
@@ -784,6 +803,7 @@ bool XlsxSource::open(const QString &path, QString *reason)
             // Chart, dialog and macro sheets are no worksheets.
             if (!rel.type.isEmpty() && !rel.type.endsWith(u"/worksheet"))
                 continue;
+            m_budget.keepText(attr(a, u"name").size());
             m_sheets.push_back(SheetRef{attr(a, u"name").toString(), rel.target});
         }
     }
@@ -824,8 +844,12 @@ std::shared_ptr<SheetData> XlsxSource::loadSheet(int index, QString *reason)
         return nullptr;
 
     auto data = std::make_shared<SheetData>();
-    data->strings = m_shared; // shared strings keep their indexes
-    bytes = utf8Xml(std::move(bytes));
+    data->budget = &m_budget;
+    // Shared strings keep their indexes; the sheet's own texts make the list
+    // its own copy.
+    data->strings = m_shared;
+    m_budget.spend(qint64(m_shared.size()) * qint64(sizeof(QString)));
+    bytes = utf8Xml(std::move(bytes), &m_budget);
     data->cells.reserve(size_t(bytes.size() / 40));
     XmlScanner xml(bytes);
     qint64 row = -1;
@@ -846,10 +870,12 @@ std::shared_ptr<SheetData> XlsxSource::loadSheet(int index, QString *reason)
             quint32 n = 0;
             if (rv.isEmpty())
                 ++row;
-            else if (parseUInt(rv, &n) && n >= 1 && n <= 1048576)
+            else if (parseUInt(rv, &n) && n >= 1)
                 row = qint64(n) - 1;
             else
                 ok = false;
+            if (row >= kMaxRows)
+                refuse(reasonTooManyRows());
             col = -1;
             continue;
         }
@@ -870,7 +896,7 @@ std::shared_ptr<SheetData> XlsxSource::loadSheet(int index, QString *reason)
         }
         row = cr;
         col = cc;
-        const QByteArray type = xml.attribute("t").toByteArray();
+        const QByteArrayView type = xml.attribute("t");
         quint32 style = 0;
         if (!xml.attribute("s").isEmpty() && !parseUInt(xml.attribute("s"), &style))
             style = 0;
@@ -904,6 +930,7 @@ std::shared_ptr<SheetData> XlsxSource::loadSheet(int index, QString *reason)
             continue;
 
         const auto addText = [&](const QString &text) {
+            m_budget.keepText(text.size());
             data->strings << text;
             data->addText(cr, cc, data->strings.size() - 1);
         };

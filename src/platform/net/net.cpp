@@ -16,10 +16,47 @@ namespace {
 QMutex g_trustLock;
 QString g_trustFile;
 
+// An answer's body, collected up to its bound: past it the transfer stops
+// (libcurl fails a write that takes fewer bytes than it was handed).
+struct BoundedBody {
+    QByteArray *body = nullptr;
+    qint64 maxBytes = 0;
+    bool overflow = false;
+};
+
 size_t collect(char *data, size_t size, size_t n, void *out)
 {
-    static_cast<QByteArray *>(out)->append(data, qsizetype(size * n));
-    return size * n;
+    auto *sink = static_cast<BoundedBody *>(out);
+    const size_t bytes = size * n;
+    if (bytes > size_t(qMax<qint64>(0, sink->maxBytes - sink->body->size()))) {
+        sink->overflow = true;
+        return 0;
+    }
+    sink->body->append(data, qsizetype(bytes));
+    return bytes;
+}
+
+// The bounds of `limits` on an HTTP transfer collecting into `sink`: the whole
+// time, an announced length and the bytes received.
+void setBounds(CURL *c, BoundedBody *sink, const HttpLimits &limits)
+{
+    curl_easy_setopt(c, CURLOPT_TIMEOUT, long(qMax(1, limits.totalSeconds)));
+    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(sink->maxBytes));
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &collect);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, sink);
+}
+
+// Why a bounded transfer failed: the bound it reached, or libcurl's reason.
+QString boundedError(CURL *c, CURLcode rc, const BoundedBody &sink, const HttpLimits &limits, const char *errors)
+{
+    if (sink.overflow || rc == CURLE_FILESIZE_EXCEEDED)
+        return QStringLiteral("收到的内容超过了%1 MB的上限,已停止接收").arg(double(sink.maxBytes) / (1 << 20));
+    // libcurl stops at the bound give or take its timer's step
+    curl_off_t spent = 0; // microseconds
+    if (rc == CURLE_OPERATION_TIMEDOUT && curl_easy_getinfo(c, CURLINFO_TOTAL_TIME_T, &spent) == CURLE_OK
+        && spent + 100000 >= curl_off_t(qMax(1, limits.totalSeconds)) * 1000000)
+        return QStringLiteral("请求超过%1秒仍未完成,已停止").arg(qMax(1, limits.totalSeconds));
+    return detail::errorText(rc, errors);
 }
 
 QThreadPool &workers()
@@ -97,7 +134,8 @@ QByteArray formEncode(const FormFields &fields)
     return out;
 }
 
-HttpReply httpPostForm(const QString &url, const FormFields &fields, const QStringList &headers)
+HttpReply httpPostForm(const QString &url, const FormFields &fields, const QStringList &headers,
+                       const HttpLimits &limits)
 {
     HttpReply reply;
     if (!detail::curlReady()) {
@@ -125,14 +163,15 @@ HttpReply httpPostForm(const QString &url, const FormFields &fields, const QStri
     for (const QString &h : headers)
         list.append(h.toUtf8());
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, list.head());
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &collect);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &reply.body);
+    BoundedBody sink{&reply.body, limits.maxBytes};
+    setBounds(c, &sink, limits);
     const CURLcode rc = curl_easy_perform(c);
     long status = 0;
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
     reply.status = int(status);
     if (rc != CURLE_OK) {
-        reply.error = detail::errorText(rc, errors);
+        reply.error = boundedError(c, rc, sink, limits, errors);
+        reply.body.clear();
         return reply;
     }
     if (status >= 400) {
@@ -145,7 +184,7 @@ HttpReply httpPostForm(const QString &url, const FormFields &fields, const QStri
 
 } // namespace net
 
-QByteArray httpGet(const QString &url, QString *error, int readTimeoutMs)
+QByteArray httpGet(const QString &url, QString *error, int readTimeoutMs, const net::HttpLimits &limits)
 {
     QByteArray body;
     auto fail = [&](const QString &e) {
@@ -171,11 +210,11 @@ QByteArray httpGet(const QString &url, QString *error, int readTimeoutMs)
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, seconds);
     // Read time-out: give up when no byte arrived for that long.
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, seconds);
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &net::collect);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &body);
+    net::BoundedBody sink{&body, limits.maxBytes};
+    net::setBounds(c, &sink, limits);
     const CURLcode rc = curl_easy_perform(c);
     if (rc != CURLE_OK)
-        return fail(net::detail::errorText(rc, errors));
+        return fail(net::boundedError(c, rc, sink, limits, errors));
     if (error)
         error->clear();
     return body;

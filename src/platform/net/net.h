@@ -4,7 +4,7 @@
 // run them through runAsync() and wait with awaitLive(), which keeps the
 // calling thread's events flowing. TLS is always verified (certificate and
 // host name, TLS 1.2 or newer). The layer never logs a password and leaves
-// libcurl's trace off.
+// libcurl's trace off. An HTTP answer is bounded in size and time (HttpLimits).
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -21,16 +21,38 @@
 
 namespace qv {
 
-/// HTTP GET of an address (read time-out 16 s, redirects followed; http and
-/// https only). Returns the body; sets `error` on a failure. Blocking: call it
-/// on a worker thread (or where blocking is acceptable).
-QByteArray httpGet(const QString &url, QString *error = nullptr, int readTimeoutMs = 16000);
-
 namespace net {
 
 /// Seconds a connection may take to open (TLS and the server's greeting
 /// included), and a transfer may stall without a byte moving.
 inline constexpr int kTimeLimitSeconds = 30;
+
+/// Largest answer an HTTP request takes: 20 MiB, far above any goods picture
+/// or gateway reply. A server announcing more is refused before its body, one
+/// sending more is cut off there.
+inline constexpr qint64 kMaxBodyBytes = qint64(20) << 20;
+/// Longest an HTTP request may take in all, connecting included: 60 s, so a
+/// server that answers slowly but never ends cannot hold a worker for ever.
+inline constexpr int kTotalTimeSeconds = 60;
+
+/// The bounds of one HTTP request; the defaults hold for every caller unless
+/// one needs other ones. Beyond them the request fails as a failed
+/// connection does, with `error` saying which bound it reached.
+struct HttpLimits {
+    qint64 maxBytes = kMaxBodyBytes;
+    int totalSeconds = kTotalTimeSeconds;
+};
+
+} // namespace net
+
+/// HTTP GET of an address (read time-out 16 s, redirects followed; http and
+/// https only; the body and the whole time bounded by `limits`). Returns the
+/// body; sets `error` on a failure. Blocking: call it on a worker thread (or
+/// where blocking is acceptable).
+QByteArray httpGet(const QString &url, QString *error = nullptr, int readTimeoutMs = 16000,
+                   const net::HttpLimits &limits = {});
+
+namespace net {
 
 /// The certificate authorities trusted for TLS: a PEM file, or empty for the
 /// system's store (the default). Tests point it at their own authority.
@@ -55,9 +77,10 @@ struct HttpReply {
 
 /// HTTP POST of a form (content type application/x-www-form-urlencoded),
 /// with `headers` ("Name: value") added. Cookies the server sets are
-/// accepted for the request. A failed connection or an error status is a
-/// reply that is not ok.
-HttpReply httpPostForm(const QString &url, const FormFields &fields, const QStringList &headers = {});
+/// accepted for the request. A failed connection, an error status or a reply
+/// beyond `limits` is a reply that is not ok.
+HttpReply httpPostForm(const QString &url, const FormFields &fields, const QStringList &headers = {},
+                       const HttpLimits &limits = {});
 
 /// Runs `work` on the layer's worker threads; the future carries its result.
 template <class T> QFuture<T> runAsync(std::function<T()> work);

@@ -1,5 +1,7 @@
 #include "platform/excel/workbook_reader.h"
 #include "support/harness.h"
+#include "support/peak_memory.h"
+#include "support/sheets.h"
 
 #include <QFile>
 #include <QProcess>
@@ -221,12 +223,18 @@ std::map<QString, QByteArray> minimalPackage(const QByteArray &sheetXml)
 }
 
 // A compound file holding one stream (at least 4096 bytes, so it sits in
-// ordinary sectors): the container of encrypted Office packages.
+// ordinary sectors, and at most what 109 FAT sectors chain, about 6.9 MB):
+// the container of encrypted Office packages and of .xls workbooks.
 QByteArray compoundFile(const QString &streamName, QByteArray stream)
 {
     stream.resize(std::max<qsizetype>(stream.size(), 4096), '\0');
     const int dataSectors = int((stream.size() + 511) / 512);
     stream.resize(qsizetype(dataSectors) * 512, '\0');
+    // sectors: the FAT's, then the directory, then the stream
+    int fatSectors = 1;
+    while (fatSectors * 128 < fatSectors + 1 + dataSectors)
+        ++fatSectors;
+    EXPECT_LE(fatSectors, 109);
     auto put32 = [](QByteArray &b, int at, quint32 v) { qToLittleEndian<quint32>(v, b.data() + at); };
     auto put16 = [](QByteArray &b, int at, quint16 v) { qToLittleEndian<quint16>(v, b.data() + at); };
     QByteArray header(512, '\0');
@@ -236,18 +244,20 @@ QByteArray compoundFile(const QString &streamName, QByteArray stream)
     put16(header, 0x1C, 0xFFFE);
     put16(header, 0x1E, 9);
     put16(header, 0x20, 6);
-    put32(header, 0x2C, 1);          // one FAT sector: sector 0
-    put32(header, 0x30, 1);          // directory: sector 1
+    put32(header, 0x2C, quint32(fatSectors)); // the FAT: sectors 0 …
+    put32(header, 0x30, quint32(fatSectors)); // directory: the sector after them
     put32(header, 0x38, 4096);
     put32(header, 0x3C, 0xFFFFFFFE); // no mini FAT
     put32(header, 0x44, 0xFFFFFFFE); // no DIFAT sectors
     for (int i = 0; i < 109; ++i)
-        put32(header, 0x4C + 4 * i, i == 0 ? 0 : 0xFFFFFFFF);
-    QByteArray fat(512, '\xFF');
-    put32(fat, 0, 0xFFFFFFFD);
-    put32(fat, 4, 0xFFFFFFFE);
-    for (int s = 2; s < 2 + dataSectors; ++s)
-        put32(fat, 4 * s, s + 1 < 2 + dataSectors ? quint32(s + 1) : 0xFFFFFFFE);
+        put32(header, 0x4C + 4 * i, i < fatSectors ? quint32(i) : 0xFFFFFFFF);
+    QByteArray fat(512 * fatSectors, '\xFF');
+    for (int s = 0; s < fatSectors; ++s)
+        put32(fat, 4 * s, 0xFFFFFFFD);
+    put32(fat, 4 * fatSectors, 0xFFFFFFFE);
+    const int first = fatSectors + 1;
+    for (int s = first; s < first + dataSectors; ++s)
+        put32(fat, 4 * s, s + 1 < first + dataSectors ? quint32(s + 1) : 0xFFFFFFFE);
     QByteArray dir(512, '\0');
     auto entry = [&](int i, const QString &name, quint8 type, quint32 start, quint32 size) {
         const int at = i * 128;
@@ -262,7 +272,7 @@ QByteArray compoundFile(const QString &streamName, QByteArray stream)
         put32(dir, at + 120, size);
     };
     entry(0, "Root Entry", 5, 0xFFFFFFFE, 0);
-    entry(1, streamName, 2, 2, quint32(stream.size()));
+    entry(1, streamName, 2, quint32(first), quint32(stream.size()));
     return header + fat + dir + stream;
 }
 
@@ -488,6 +498,154 @@ TEST(XlsxReader, TenThousandRowsReadQuickly)
     EXPECT_EQ(sheet.columnCount(), 6);
     EXPECT_EQ(sheet.cellText(10000, 0), QStringLiteral("SP10000"));
     EXPECT_EQ(sheet.cellText(9999, 4), QStringLiteral("2499.75"));
+}
+
+// ---------------------------------------------------------------------------
+// What a crafted workbook can make the reader hold. Each file is small (a
+// deflated part of tens of megabytes is a few hundred kilobytes), named .xls
+// as an import takes it; each is refused with its reason before the reader
+// holds much, and the format's own limits themselves still read.
+
+// A BIFF8 record.
+QByteArray biffRecord(quint16 type, const QByteArray &body)
+{
+    QByteArray r(4, '\0');
+    qToLittleEndian<quint16>(type, r.data());
+    qToLittleEndian<quint16>(quint16(body.size()), r.data() + 2);
+    return r + body;
+}
+
+// A workbook stream of the globals alone: BOF, a shared string table of
+// `strings` (in records of at most 8 224 bytes, strings not split), EOF.
+QByteArray biffGlobals(const QList<QByteArray> &strings)
+{
+    QByteArray bof(16, '\0');
+    qToLittleEndian<quint16>(0x0600, bof.data());
+    qToLittleEndian<quint16>(0x0005, bof.data() + 2);
+    QByteArray head(8, '\0');
+    qToLittleEndian<quint32>(quint32(strings.size()), head.data());
+    qToLittleEndian<quint32>(quint32(strings.size()), head.data() + 4);
+    QByteArray out = biffRecord(0x0809, bof);
+    QByteArray body = head;
+    quint16 type = 0x00FC;
+    for (const QByteArray &s : strings) {
+        if (body.size() + s.size() > 8224) {
+            out += biffRecord(type, body);
+            body.clear();
+            type = 0x003C; // CONTINUE
+        }
+        body += s;
+    }
+    return out + biffRecord(type, body) + biffRecord(0x000A, {});
+}
+
+// A BIFF8 string of a shared string table: its count, Latin-1 characters.
+QByteArray biffString(const QByteArray &latin1)
+{
+    QByteArray s(3, '\0');
+    qToLittleEndian<quint16>(quint16(latin1.size()), s.data());
+    return s + latin1;
+}
+
+TEST(WorkbookBounds, CraftedWorkbooksAreRefusedQuicklyWithinBoundedMemory)
+{
+    using qvtest::RepeatedPart;
+    const QString dir = qvtest::tempDir();
+    const QString prefix = QStringLiteral("无法打开Excel文件:");
+    const QString tooLarge = prefix + qv::xlread::reasonTooLarge();
+    const QString tooLong = prefix + qv::xlread::reasonTextTooLong();
+    const QString tooManyRows = prefix + qv::xlread::reasonTooManyRows();
+    EXPECT_EQ(tooLarge, QStringLiteral("无法打开Excel文件:文件内容太多,解开后超过了64 MB,请把数据分成几个较小的文件再导入"));
+    EXPECT_EQ(tooLong, QStringLiteral("无法打开Excel文件:单元格中的文字超过了32767个字符"));
+    EXPECT_EQ(tooManyRows, QStringLiteral("无法打开Excel文件:工作表超过了1048576行"));
+
+    const QByteArray sheetHead = "<worksheet><sheetData>";
+    const QByteArray sheetTail = "</sheetData></worksheet>";
+    auto sheet = [&](const QByteArray &piece, qint64 times, const QByteArray &more = {}) {
+        return RepeatedPart{sheetHead, piece, times, more + sheetTail};
+    };
+    auto strings = [](const QByteArray &piece, qint64 times) {
+        return RepeatedPart{"<sst>", piece, times, "</sst>"};
+    };
+    auto zip = [](const RepeatedPart &sheetPart, std::map<QString, RepeatedPart> more = {}) {
+        return [=](const QString &path) { qvtest::writeDeflatedPackage(path, qvtest::workbookParts(sheetPart, more)); };
+    };
+    auto xls = [](const QList<QByteArray> &sst) {
+        return [=](const QString &path) { writeFile(path, compoundFile("Workbook", biffGlobals(sst))); };
+    };
+    // A file of 65 MB that is all hole but its first bytes: the file itself past the budget.
+    auto sparse = [](const QByteArray &magic) {
+        return [=](const QString &path) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(magic);
+            ASSERT_TRUE(f.resize(qint64(65) << 20));
+        };
+    };
+    const QByteArray cell = "<c><v>1</v></c>";
+    const QByteArray longText = QByteArray(40000, 'a');
+
+    struct Case {
+        const char *name;
+        std::function<void(const QString &)> write;
+        QString error; ///< empty: it reads
+        int rows = 0;  ///< of a sheet that reads
+    };
+    const std::vector<Case> cases = {
+        // a sheet that unpacks to 80 MB: refused before anything is unpacked
+        {"huge sheet", zip(sheet("<row>" + cell.repeated(8) + "</row>", 80 << 20 >> 7)), tooLarge},
+        // a sheet within the budget whose millions of values are not
+        {"millions of values", zip(sheet("<row>" + cell.repeated(64) + "</row>", 40 << 20 >> 10)), tooLarge},
+        {"millions of shared strings", zip(sheet("<row><c t=\"s\"><v>0</v></c></row>", 1),
+                                           {{"xl/sharedStrings.xml", strings("<si><t>a</t></si>", 24 << 20 >> 4)}}),
+         tooLarge},
+        {"a shared string of 20 MB",
+         zip(sheet("<row><c t=\"s\"><v>0</v></c></row>", 1),
+             {{"xl/sharedStrings.xml", RepeatedPart{"<sst><si><t>", "a", 20 << 20, "</t></si></sst>"}}}),
+         tooLong},
+        {"a shared string past a cell's text",
+         zip(sheet("<row><c t=\"s\"><v>0</v></c></row>", 1),
+             {{"xl/sharedStrings.xml", strings("<si><t>" + longText + "</t></si>", 1)}}),
+         tooLong},
+        {"an inline string past a cell's text",
+         zip(sheet("<row><c t=\"inlineStr\"><is><t>" + longText + "</t></is></c></row>", 1)), tooLong},
+        {"a number of 40 000 digits", zip(sheet("<row><c><v>" + QByteArray(40000, '7') + "</v></c></row>", 1)), tooLong},
+        {"rows without numbers past the last row", zip(sheet("<row/>", 1048576, "<row>" + cell + "</row>")),
+         tooManyRows},
+        {"a row numbered past the last row", zip(sheet("<row r=\"1048577\">" + cell + "</row>", 1)), tooManyRows},
+        {"a zip file past the budget", sparse("PK\x03\x04"), tooLarge},
+        {"xls: millions of empty shared strings", xls(QList<QByteArray>(2000000, biffString({}))), tooLarge},
+        {"xls: a shared string past a cell's text", xls({biffString(longText)}), tooLong},
+        {"xls: a file past the budget", sparse(QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)), tooLarge},
+        // the format's own limits still read
+        {"rows without numbers up to the last row", zip(sheet("<row/>", 1048575, "<row>" + cell + "</row>")), {},
+         1048576},
+        {"a text of 32767 characters",
+         zip(sheet("<row><c t=\"inlineStr\"><is><t>" + QByteArray(32767, 'a') + "</t></is></c></row>", 1)), {}, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir + QStringLiteral("/book.xls");
+        c.write(path);
+        qvtest::PeakMemory peak;
+        ASSERT_TRUE(peak.reset());
+        const double start = threadMs();
+        QString error;
+        int rows = 0;
+        {
+            const Workbook book = Workbook::open(path, &error);
+            const Sheet first = book.isOpen() ? book.sheet(0, &error) : Sheet();
+            rows = first.rowCount();
+        }
+        const double ms = threadMs() - start;
+        EXPECT_EQ(error, c.error);
+        if (c.error.isEmpty()) {
+            EXPECT_EQ(rows, c.rows);
+        }
+        EXPECT_LT(peak.growthMb(), qvtest::peakBoundMb(200));
+        EXPECT_LT(ms, 2000) << "a refusal comes within a second or two of work, not after minutes";
+        QFile::remove(path);
+    }
 }
 
 // ---------------------------------------------------------------------------

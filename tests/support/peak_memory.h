@@ -1,0 +1,60 @@
+#pragma once
+// The process's peak resident memory, for the tests that bound what an input
+// may make the program hold: the kernel's high-water mark (VmHWM) is reset to
+// what is resident now (clear_refs 5), and read again after the work.
+#include <QByteArray>
+#include <QFile>
+
+namespace qvtest {
+
+/// A line "Name:   1234 kB" of /proc/self/status, in KiB; -1 when missing.
+inline qint64 procStatusKb(const QByteArray &name)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith(name + ':'))
+            return line.mid(name.size() + 1).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+class PeakMemory {
+public:
+    /// Resets the peak to the memory resident now; false when the kernel did not.
+    bool reset()
+    {
+        QFile f(QStringLiteral("/proc/self/clear_refs"));
+        if (!f.open(QIODevice::WriteOnly) || f.write("5") != 1)
+            return false;
+        f.close();
+        m_baseKb = procStatusKb("VmRSS");
+        // Nothing ran between: the mark is what is resident (pages may come
+        // and go in the moment between the two reads).
+        return m_baseKb > 0 && procStatusKb("VmHWM") <= m_baseKb + 4096;
+    }
+    /// How far the peak rose above the memory resident at the reset, in MiB.
+    double growthMb() const { return double(procStatusKb("VmHWM") - m_baseKb) / 1024; }
+
+private:
+    qint64 m_baseKb = 0;
+};
+
+/// The bound a test puts on that growth: the address sanitizer's shadow and
+/// the freed blocks it holds back add to what the program itself keeps.
+inline double peakBoundMb(double plain)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return plain * 2;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return plain * 2;
+#else
+    return plain;
+#endif
+#else
+    return plain;
+#endif
+}
+
+} // namespace qvtest
