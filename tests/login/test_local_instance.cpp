@@ -819,11 +819,15 @@ TEST_F(LocalInstance, NoLockTheNetworkLoginHoldsFreezesTheStartOrTheLogin)
         const qint64 took = clock.elapsed();
         timer.stop();
         qvtest::pump();
-        const bool stillHeld =
-            qv::scalar(qv::conn(held), QStringLiteral("select count(*) from pg_locks where pid = pg_backend_pid()"
-                                                      " and locktype = 'relation' and mode <> 'AccessShareLock'"))
-                .toInt()
-            == 1;
+        bool stillHeld = false;
+        try {
+            stillHeld = qv::scalar(qv::conn(held), QStringLiteral("select count(*) from pg_locks where pid = pg_backend_pid()"
+                                                                 " and locktype = 'relation' and mode <> 'AccessShareLock'"))
+                            .toInt()
+                == 1;
+        } catch (const qv::DbError &) {
+            // the server ended sa's transaction: the program waited that long
+        }
         EXPECT_TRUE(stillHeld) << "it ended only when sa let go (" << took << " ms)";
         EXPECT_LT(took, qv::kReadLockTimeoutMs + 4000);
         EXPECT_GT(ticks, took / 10 / 4) << ticks << " ticks in " << took << " ms: the window froze";
