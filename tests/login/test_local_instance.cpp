@@ -798,9 +798,16 @@ TEST_F(LocalInstance, NoLockTheNetworkLoginHoldsFreezesTheStartOrTheLogin)
 
         rec().clear();
         int ticks = 0;
+        bool waitShown = false;
         QTimer timer;
         timer.setInterval(10);
-        QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            ++ticks;
+            for (QWidget *top : QApplication::topLevelWidgets())
+                waitShown = waitShown
+                    || (top->isVisible() && top->objectName() == QLatin1String("sp_jdt_frm")
+                        && child<QLabel>(top, QStringLiteral("Label1"))->text() == kStepWaitForTables);
+        });
         timer.start();
         QElapsedTimer clock;
         clock.start();
@@ -831,6 +838,7 @@ TEST_F(LocalInstance, NoLockTheNetworkLoginHoldsFreezesTheStartOrTheLogin)
         EXPECT_TRUE(stillHeld) << "it ended only when sa let go (" << took << " ms)";
         EXPECT_LT(took, qv::kReadLockTimeoutMs + 4000);
         EXPECT_GT(ticks, took / 10 / 4) << ticks << " ticks in " << took << " ms: the window froze";
+        EXPECT_EQ(waitShown, c.busy) << "the progress window names the wait while it lasts";
         EXPECT_EQ(rec().texts(), c.busy ? QStringList{kMsgDatabaseBusy} : QStringList{})
             << rec().texts().join('|').toStdString();
         switch (c.path) {
