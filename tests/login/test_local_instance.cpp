@@ -27,6 +27,7 @@
 #include <QProcess>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QSet>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -50,6 +51,43 @@ using namespace qv::login;
 using qvtest::child;
 
 using logintest::kFirstRun;
+
+/// Watches the interface thread while the program's own path runs: a 10 ms
+/// timer's ticks (a window that froze lets none through) and the progress
+/// windows shown, with the steps they named.
+class PaintWatch {
+public:
+    PaintWatch()
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            ++ticks;
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (top->isVisible() && top->objectName() == QLatin1String("sp_jdt_frm"))
+                    steps << child<QLabel>(top, QStringLiteral("Label1"))->text();
+        });
+    }
+    /// Runs `path` watched; how long it took, in ms.
+    qint64 run(const std::function<void()> &path)
+    {
+        ticks = 0;
+        steps.clear();
+        m_timer.start();
+        QElapsedTimer clock;
+        clock.start();
+        path();
+        const qint64 took = clock.elapsed();
+        m_timer.stop();
+        qvtest::pump();
+        return took;
+    }
+    bool froze(qint64 took) const { return ticks <= took / 10 / 4; }
+    int ticks = 0;
+    QSet<QString> steps;
+
+private:
+    QTimer m_timer;
+};
 
 class LocalInstance : public qvtest::UiTest {
 protected:
@@ -678,38 +716,21 @@ TEST_F(LocalInstance, TheNetworkLoginCanNeverHoldTheStart)
     server.dlm = QStringLiteral("sa");
     server.dkh = QString::number(localInstancePort());
     storeConnection(server, kModeAutomatic);
-    int ticks = 0;
-    bool progressShown = false;
-    QTimer timer;
-    timer.setInterval(10);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        ++ticks;
-        for (QWidget *top : QApplication::topLevelWidgets())
-            progressShown = progressShown || (top->isVisible() && top->objectName() == QLatin1String("sp_jdt_frm"));
-    });
+    PaintWatch watch;
     const auto startOnce = [&] {
         delete sp_zt_select_frm;
         qv::closeConnection(qv::kConnCatalogue);
         cur_server = Tserver{};
         rec().clear();
-        ticks = 0;
-        progressShown = false;
-        timer.start();
-        QElapsedTimer clock;
-        clock.start();
-        choose_first_window();
-        const qint64 took = clock.elapsed();
-        timer.stop();
-        qvtest::pump();
-        return took;
+        return watch.run([] { choose_first_window(); });
     };
     const qint64 took = startOnce();
     ASSERT_NE(sp_zt_select_frm, nullptr) << rec().texts().join('|').toStdString();
     EXPECT_EQ(sp_server_frm, nullptr) << "the start went on to the account sets";
     EXPECT_TRUE(stillHeld()) << "the start waited until sa let go (" << took << " ms)";
     EXPECT_LT(took, 30000);
-    EXPECT_TRUE(progressShown) << "no progress window while the start waited";
-    EXPECT_GT(ticks, took / 10 / 4) << ticks << " ticks in " << took << " ms: the window froze";
+    EXPECT_FALSE(watch.steps.isEmpty()) << "no progress window while the start waited";
+    EXPECT_FALSE(watch.froze(took)) << watch.ticks << " ticks in " << took << " ms: the window froze";
     EXPECT_TRUE(reachableWith(own)) << "sa's role was left as it was";
 
     // sa lets go: the next start gives the installation's password back
@@ -797,35 +818,21 @@ TEST_F(LocalInstance, NoLockTheNetworkLoginHoldsFreezesTheStartOrTheLogin)
         qv::execScript(qv::openPg(held, holder), QStringLiteral("begin; ") + c.lock);
 
         rec().clear();
-        int ticks = 0;
-        bool waitShown = false;
-        QTimer timer;
-        timer.setInterval(10);
-        QObject::connect(&timer, &QTimer::timeout, [&] {
-            ++ticks;
-            for (QWidget *top : QApplication::topLevelWidgets())
-                waitShown = waitShown
-                    || (top->isVisible() && top->objectName() == QLatin1String("sp_jdt_frm")
-                        && child<QLabel>(top, QStringLiteral("Label1"))->text() == kStepWaitForTables);
+        PaintWatch watch;
+        const qint64 took = watch.run([&c] {
+            switch (c.path) {
+            case Path::Start:
+                choose_first_window();
+                break;
+            case Path::LoginOpens:
+                showLoginWindow();
+                break;
+            case Path::LoginConfirmed:
+                child<QLineEdit>(sp_userenter_frm, QStringLiteral("Edit1"))->setText(kAdminOperator);
+                sp_userenter_frm->SpeedButton1Click();
+                break;
+            }
         });
-        timer.start();
-        QElapsedTimer clock;
-        clock.start();
-        switch (c.path) {
-        case Path::Start:
-            choose_first_window();
-            break;
-        case Path::LoginOpens:
-            showLoginWindow();
-            break;
-        case Path::LoginConfirmed:
-            child<QLineEdit>(sp_userenter_frm, QStringLiteral("Edit1"))->setText(kAdminOperator);
-            sp_userenter_frm->SpeedButton1Click();
-            break;
-        }
-        const qint64 took = clock.elapsed();
-        timer.stop();
-        qvtest::pump();
         bool stillHeld = false;
         try {
             stillHeld = qv::scalar(qv::conn(held), QStringLiteral("select count(*) from pg_locks where pid = pg_backend_pid()"
@@ -837,8 +844,8 @@ TEST_F(LocalInstance, NoLockTheNetworkLoginHoldsFreezesTheStartOrTheLogin)
         }
         EXPECT_TRUE(stillHeld) << "it ended only when sa let go (" << took << " ms)";
         EXPECT_LT(took, qv::kReadLockTimeoutMs + 4000);
-        EXPECT_GT(ticks, took / 10 / 4) << ticks << " ticks in " << took << " ms: the window froze";
-        EXPECT_EQ(waitShown, c.busy) << "the progress window names the wait while it lasts";
+        EXPECT_FALSE(watch.froze(took)) << watch.ticks << " ticks in " << took << " ms: the window froze";
+        EXPECT_EQ(watch.steps.contains(kStepWaitForTables), c.busy) << "the progress window names the wait while it lasts";
         EXPECT_EQ(rec().texts(), c.busy ? QStringList{kMsgDatabaseBusy} : QStringList{})
             << rec().texts().join('|').toStdString();
         switch (c.path) {
