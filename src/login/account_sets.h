@@ -5,6 +5,7 @@
 // windows turn their results into the operator's messages.
 #include "login/system_names.h"
 #include "platform/db/db.h"
+#include "platform/db/lock_wait.h"
 #include "platform/db/scripts.h"
 
 #include <QList>
@@ -79,6 +80,9 @@ void createAccountSet(QSqlDatabase master, const ConnParams &server, const Accou
 Outcome ensureFirstAccountSet(QSqlDatabase master, const ConnParams &server, const SystemNames &names,
                               const Notify &notify, const QString &scripts = scriptsDir(),
                               const Notify &step = {});
+
+/// What findAccountSet and listAccountSets read.
+inline const qv::TableNeeds kCatalogueTables{{QStringLiteral("wqx_sp_ztglb")}, {}};
 
 // The steps the progress window names while the local instance comes up and
 // its first account set is built.

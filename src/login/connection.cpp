@@ -512,6 +512,12 @@ QString unsafeServerMessage(const QString &error)
 
 namespace {
 
+// What the check of an account set's scripts reads.
+const qv::TableNeeds kSchemaTables{{QStringLiteral("qv_schema_scripts"), QStringLiteral("qv_schema_routines")}, {}};
+
+// A wait for a lock mostly ends at once: the progress window shows only when it does not.
+constexpr int kShowWaitAfterMs = 300;
+
 // A connection on a Unix socket with no server user yet (a socket picked or
 // typed now, or one stored before the user was kept) takes the user its
 // socket's server runs as, when that one is accepted (acceptedServerUser);
@@ -685,6 +691,35 @@ MasterConnection connectMaster(const ServerChoice &choice, const Notify &notify,
     return r;
 }
 
+bool tablesFree(const QString &connectionName, const qv::TableNeeds &needs)
+{
+    bool free = true;
+    qv::runWithProgress(
+        kProgressCaption, kStepWaitForTables,
+        [&](const qv::ProgressStep &) {
+            try {
+                qv::waitForTables(connectionName, needs);
+            } catch (const DbError &e) {
+                if (qv::gaveUpOnLock(e))
+                    free = false;
+                else
+                    qWarning("waiting for %s: %s", qPrintable(needs.reads.join(QLatin1Char(','))), qPrintable(e.message));
+            }
+        },
+        kShowWaitAfterMs);
+    if (!free)
+        qWarning("another connection holds a lock on %s", qPrintable((needs.reads + needs.writes).join(QLatin1Char(','))));
+    return free;
+}
+
+bool gaveUpOnLock(const std::exception &e)
+{
+    const auto *db = dynamic_cast<const DbError *>(&e);
+    return db && qv::gaveUpOnLock(*db);
+}
+
+QString busyOr(const std::exception &e, const QString &otherwise) { return gaveUpOnLock(e) ? kMsgDatabaseBusy : otherwise; }
+
 StoredResult connectStored(const SystemNames &names)
 {
     StoredResult r;
@@ -765,10 +800,18 @@ Outcome openAccountSet(const Tserver &server, const QString &sjkmc, const QStrin
         QSqlDatabase db = conn(kConnAccountSet);
         // a user without rights to change the schema can still open an up-to-date account set
         PhaseTimer timed("scripts check");
-        if (scriptsPending(db, scripts))
+        bool pending = false;
+        if (!tablesFree(kConnAccountSet, kSchemaTables)) {
+            failure = kMsgDatabaseBusy;
+        } else {
+            qv::LockLimit limit(db);
+            pending = scriptsPending(db, scripts);
+        }
+        // bringing the account set up to date waits for its tables as it always did
+        if (pending)
             applyScripts(db, scripts);
     } catch (const DbError &e) {
-        failure = kMsgAccountSetUpdateFailed + e.message;
+        failure = qv::gaveUpOnLock(e) ? kMsgDatabaseBusy : kMsgAccountSetUpdateFailed + e.message;
     }
     if (!failure.isEmpty()) {
         closeConnection(kConnAccountSet);

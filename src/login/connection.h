@@ -8,6 +8,7 @@
 #include "login/account_sets.h"
 #include "login/system_names.h"
 #include "platform/db/db.h"
+#include "platform/db/lock_wait.h"
 #include "platform/db/scripts.h"
 #include "shell/sp_public_unit.h"
 
@@ -251,6 +252,28 @@ inline const QString kMsgServerOfOtherUser =
     QStringLiteral("连接失败,这个数据库服务器由本机的其它用户运行,不是认可的用户(root、postgres、当前用户或第一次连接时的用户),"
                    "为了安全,登录名密码没有发送!");
 inline const QString kMsgAccountSetConnectFailed = QStringLiteral("数据库连接失败!");
+/// Another connection held a lock the program's own reads at the start or
+/// the login needed past kReadLockTimeoutMs.
+inline const QString kMsgDatabaseBusy = QStringLiteral("数据库正忙(有其它连接锁住了所需的数据),请稍后再试!");
+/// The progress window's step while the start or the login waits for a lock.
+inline const QString kStepWaitForTables = QStringLiteral("等待数据库(有其它连接锁住了所需的数据)");
+
+/// The program's own statements at its start and at the login go on the
+/// interface thread's connections. Before them, the tables they need are
+/// waited for off that thread (qv::waitForTables on a connection made like
+/// `connectionName`, at most kReadLockTimeoutMs) while the window paints, the
+/// progress window showing only once the wait has taken a moment. False
+/// when another connection held one of them past the limit: the caller says
+/// kMsgDatabaseBusy and runs none of them. Any other failure of the wait is
+/// logged and left to the statements to meet. The statements themselves run
+/// under a qv::LockLimit, so a lock taken in between cannot hold the window
+/// beyond the limit either.
+bool tablesFree(const QString &connectionName, const qv::TableNeeds &needs);
+/// True when `e` is a lock the program gave up on (qv::gaveUpOnLock).
+bool gaveUpOnLock(const std::exception &e);
+/// kMsgDatabaseBusy when `e` is a lock the program gave up on, else `otherwise`.
+QString busyOr(const std::exception &e, const QString &otherwise);
+
 inline const QString kMsgAccountSetUpdateFailed = QStringLiteral("更新数据库时出现错误,");
 
 } // namespace qv::login

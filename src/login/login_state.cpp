@@ -91,6 +91,8 @@ QString defaultPictureFolder()
     return dir;
 }
 
+const qv::TableNeeds kLoginStateTables{{QStringLiteral("sp_szb"), QStringLiteral("sp_sp_columnb")}, {}};
+
 QString global_setting_default(const QString &key)
 {
     const SystemSetting *d = systemSetting(key);

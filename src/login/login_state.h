@@ -3,6 +3,8 @@
 // settings of sp_szb into cur_sz, and the special-attribute definitions of
 // sp_sp_columnb into the main window's ClientDataSet_all and the tssx_sql
 // fragments. Nothing here shows a message; errors are thrown.
+#include "platform/db/lock_wait.h"
+
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -24,6 +26,8 @@ namespace qv::login {
 /// errors and std::runtime_error on a malformed value (a numbering width that
 /// is not a digit); the fields set so far keep their values.
 void load_global_settings(const QSqlDatabase &db);
+/// The tables load_global_settings and load_special_attributes read.
+extern const qv::TableNeeds kLoginStateTables;
 
 /// The value (`sz` as text for number keys, `mc` for text keys: "spcbjsfs",
 /// "lj") that a missing sp_szb row of `key` stands for; empty for unknown keys.

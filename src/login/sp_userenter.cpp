@@ -11,6 +11,7 @@
 #include "platform/core/paths.h"
 #include "platform/core/phase_clock.h"
 #include "platform/db/db.h"
+#include "platform/db/lock_wait.h"
 #include "platform/db/text_lengths.h"
 #include "platform/ui/bare_dialog.h"
 #include "platform/ui/combo_drop_down.h"
@@ -37,6 +38,8 @@
 #include <QSaveFile>
 #include <QVBoxLayout>
 
+#include <optional>
+
 Tsp_userenter_frm *sp_userenter_frm = nullptr;
 int login_failures = 0;
 
@@ -58,6 +61,18 @@ const QString kSqlCompany =
     QStringLiteral("select gsmc, gsdz, lxdh, gscz from sp_gsxxb where gsmc = :gsmc order by id limit 1");
 const QString kSqlLogLogin = QStringLiteral(
     "insert into sp_czrzb (czybh, czyxm, nrms, jsjmc, ipdz) values (:czybh, :czyxm, :nrms, :jsjmc, :ipdz)");
+
+// The tables the statements above take when the window opens, and at 确定
+// (with what the shared loads read, and the upgrade's cut texts the
+// administrator is told of).
+const qv::TableNeeds kOpeningTables{{}, {QStringLiteral("sp_xtbb"), QStringLiteral("sp_gsxxb")}};
+qv::TableNeeds loginTables()
+{
+    qv::TableNeeds t{{QStringLiteral("sp_czyb"), QStringLiteral("sp_gsxxb")},
+                     {QStringLiteral("sp_czrzb"), QStringLiteral("qv_text_overflow")}};
+    t.reads << kLoginStateTables.reads;
+    return t;
+}
 
 QString localAddress()
 {
@@ -194,14 +209,31 @@ void Tsp_userenter_frm::FormShow()
     Label5->setText(systemNames().xtbb);
     SpeedButton2->hide();
 
-    if (!checkVersion()) {
+    // another connection's lock on what the window reads holds it no longer than the limit
+    const auto busy = [this] {
+        m_openingBusy = true;
         ComboBox1->clear();
         Edit1->clear();
-        qv::showInfo(kMsgWrongVersion, this);
-        return;
+        qv::showInfo(kMsgDatabaseBusy, this);
+    };
+    m_openingBusy = false;
+    if (!tablesFree(qv::kConnAccountSet, kOpeningTables))
+        return busy();
+    try {
+        qv::LockLimit limit(accountSet());
+        if (!checkVersion()) {
+            ComboBox1->clear();
+            Edit1->clear();
+            qv::showInfo(kMsgWrongVersion, this);
+            return;
+        }
+        login_failures = 0;
+        fillCompanies();
+    } catch (const std::exception &e) {
+        if (!gaveUpOnLock(e))
+            throw;
+        return busy();
     }
-    login_failures = 0;
-    fillCompanies();
 
     Edit1->clear();
     QFile f(userFile());
@@ -233,6 +265,8 @@ bool Tsp_userenter_frm::checkVersion()
         }
         return xtmc == names.xtmc && xtbb == names.xtbb + QLatin1Char('S');
     } catch (const std::exception &e) {
+        if (gaveUpOnLock(e))
+            throw; // the database is busy, not of another version
         qWarning("login: version check: %s", e.what());
         return false;
     }
@@ -268,6 +302,13 @@ void Tsp_userenter_frm::fail(QWidget *focus, const QString &message)
 
 void Tsp_userenter_frm::SpeedButton1Click()
 {
+    // the window opened while the database was busy: its reads first
+    if (m_openingBusy) {
+        FormShow();
+        if (m_openingBusy)
+            return;
+    }
+
     // 1. company
     const QString company = ComboBox1->currentText();
     if (company.isEmpty())
@@ -281,9 +322,21 @@ void Tsp_userenter_frm::SpeedButton1Click()
     if (czybh.isEmpty())
         return fail(Edit1, kMsgNoOperator);
 
-    // 3. operator row (database errors go to the general handler)
+    // 3. operator row (database errors go to the general handler); what the
+    // login reads is waited for first, and a lock another connection holds
+    // on it stops the login with a message after the limit
     QSqlDatabase db = accountSet();
-    QSqlQuery op = qv::exec(db, kSqlOperator, {{"czybh", czybh}});
+    if (!tablesFree(qv::kConnAccountSet, loginTables()))
+        return fail(password_EDT, kMsgDatabaseBusy);
+    std::optional<qv::LockLimit> limit(std::in_place, db); // to the operation log
+    QSqlQuery op;
+    try {
+        op = qv::exec(db, kSqlOperator, {{"czybh", czybh}});
+    } catch (const std::exception &e) {
+        if (!gaveUpOnLock(e))
+            throw;
+        return fail(password_EDT, kMsgDatabaseBusy);
+    }
     if (!op.next())
         return fail(Edit1, kMsgUnknownOperator);
 
@@ -320,7 +373,7 @@ void Tsp_userenter_frm::SpeedButton1Click()
             cur_company = Tsp_gsxx{};
     } catch (const std::exception &e) {
         qWarning("login: company: %s", e.what());
-        return fail(nullptr, kMsgCompanyFailed);
+        return fail(nullptr, busyOr(e, kMsgCompanyFailed));
     }
 
     // 8. global settings
@@ -328,7 +381,7 @@ void Tsp_userenter_frm::SpeedButton1Click()
         load_global_settings(db);
     } catch (const std::exception &e) {
         qWarning("login: settings: %s", e.what());
-        return fail(nullptr, kMsgSettingsFailed);
+        return fail(nullptr, busyOr(e, kMsgSettingsFailed));
     }
 
     // 9. special attributes
@@ -336,7 +389,7 @@ void Tsp_userenter_frm::SpeedButton1Click()
         load_special_attributes(db, sp_main_frm ? sp_main_frm->ClientDataSet_all : nullptr);
     } catch (const std::exception &e) {
         qWarning("login: special attributes: %s", e.what());
-        return fail(nullptr, kMsgAttributesFailed);
+        return fail(nullptr, busyOr(e, kMsgAttributesFailed));
     }
 
     // 10. last operator; a file that cannot be written does not stop a valid login
@@ -357,7 +410,7 @@ void Tsp_userenter_frm::SpeedButton1Click()
                   {"ipdz", localAddress()}});
     } catch (const std::exception &e) {
         qWarning("login: operation log: %s", e.what());
-        return fail(nullptr, kMsgLogFailed);
+        return fail(nullptr, busyOr(e, kMsgLogFailed));
     }
 
     // texts an upgrade of the account set cut: told to the administrator once
@@ -369,6 +422,7 @@ void Tsp_userenter_frm::SpeedButton1Click()
             qWarning("login: cut texts: %s", e.what());
         }
     }
+    limit.reset();
 
     if (sp_main_frm) {
         // 12. status bar
@@ -464,7 +518,17 @@ void choose_first_window()
             showConnectionWindow();
             return;
         }
-        const QString sjkmc = findAccountSet(qv::conn(kConnCatalogue), names, stored.stored.initialCatalog);
+        // a lock another connection holds on the catalogue ends the start with a message after the limit
+        if (!tablesFree(kConnCatalogue, kCatalogueTables)) {
+            qv::showInfo(kMsgDatabaseBusy);
+            showConnectionWindow();
+            return;
+        }
+        QString sjkmc;
+        {
+            qv::LockLimit limit(qv::conn(kConnCatalogue));
+            sjkmc = findAccountSet(qv::conn(kConnCatalogue), names, stored.stored.initialCatalog);
+        }
         if (stored.stored.showing != QLatin1String("N")) {
             showAccountSetWindow();
             return;
@@ -475,6 +539,8 @@ void choose_first_window()
         }
     } catch (const std::exception &e) {
         qWarning("start-up: %s", e.what());
+        if (gaveUpOnLock(e))
+            qv::showInfo(kMsgDatabaseBusy);
         showConnectionWindow();
         return;
     }

@@ -49,6 +49,8 @@ private:
     /// Runs a handler, handing errors nobody caught to the main window's handler.
     void guarded(const std::function<void()> &handler);
     bool checkVersion();
+    /// The opening's reads gave up on another connection's lock: 确定 tries them again first.
+    bool m_openingBusy = false;
     void fillCompanies();
     void fail(QWidget *focus, const QString &message);
 

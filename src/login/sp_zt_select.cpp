@@ -118,11 +118,19 @@ void Tsp_zt_select_frm::FormShow()
     ADOQuery1->removeRows(0, ADOQuery1->rowCount());
     m_queryOpen = false;
     QList<AccountSet> sets;
+    // another connection's lock on the catalogue holds the window no longer than the limit
+    if (!tablesFree(qv::kConnCatalogue, kCatalogueTables)) {
+        qv::showInfo(kMsgDatabaseBusy, this);
+        return;
+    }
     try {
+        qv::LockLimit limit(qv::conn(qv::kConnCatalogue));
         sets = listAccountSets(qv::conn(qv::kConnCatalogue), systemNames());
         m_queryOpen = true;
     } catch (const std::exception &e) {
         qWarning("account-set catalogue: %s", e.what());
+        if (gaveUpOnLock(e))
+            qv::showInfo(kMsgDatabaseBusy, this);
         return;
     }
     for (const AccountSet &s : sets) {

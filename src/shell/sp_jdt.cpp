@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QThread>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -143,7 +144,8 @@ void runOnInterfaceThread(const std::function<void()> &fn)
     QMetaObject::invokeMethod(app, [&fn] { fn(); }, Qt::BlockingQueuedConnection);
 }
 
-void runWithProgress(const QString &caption, const QString &firstStep, const std::function<void(const ProgressStep &)> &work)
+void runWithProgress(const QString &caption, const QString &firstStep, const std::function<void(const ProgressStep &)> &work,
+                     int showAfterMs)
 {
     // the dialog of a run stays its own: a loop's dialog (sp_jdt_frm) may be open under it
     QPointer<Tsp_jdt_frm> dialog = new Tsp_jdt_frm(nullptr);
@@ -154,8 +156,18 @@ void runWithProgress(const QString &caption, const QString &firstStep, const std
     dialog->SpeedButton2->hide();
     dialog->setFixedSize(360, dialog->sizeHint().height());
     dialog->setWindowModality(Qt::ApplicationModal);
-    dialog->show();
-    QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+    bool shown = false;
+    const auto showNow = [dialog, &shown] {
+        if (!dialog || shown)
+            return;
+        shown = true;
+        dialog->show();
+        QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+    };
+    if (showAfterMs <= 0)
+        showNow();
+    else
+        QTimer::singleShot(showAfterMs, dialog.data(), showNow);
 
     const ProgressStep step = [dialog](const QString &text) {
         if (dialog)
@@ -181,7 +193,8 @@ void runWithProgress(const QString &caption, const QString &firstStep, const std
     loop.exec(QEventLoop::ExcludeUserInputEvents);
     worker->wait();
     delete worker;
-    QGuiApplication::restoreOverrideCursor();
+    if (shown)
+        QGuiApplication::restoreOverrideCursor();
     delete dialog.data();
     if (failure)
         std::rethrow_exception(failure);

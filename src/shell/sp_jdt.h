@@ -68,7 +68,11 @@ using ProgressStep = std::function<void(const QString &step)>;
 /// when `work` has finished; an exception it threw is rethrown here.
 /// `work` must not touch widgets or the interface thread's database
 /// connections; it reaches the interface thread through runOnInterfaceThread.
-void runWithProgress(const QString &caption, const QString &firstStep, const std::function<void(const ProgressStep &)> &work);
+/// With `showAfterMs` the dialog (and the busy cursor) shows only once the
+/// work has run that long: work that is mostly done in a moment (a wait that
+/// rarely waits) shows nothing then, while the program still paints.
+void runWithProgress(const QString &caption, const QString &firstStep, const std::function<void(const ProgressStep &)> &work,
+                     int showAfterMs = 0);
 
 /// Runs `fn` on the interface thread and waits for it (at once when called there).
 void runOnInterfaceThread(const std::function<void()> &fn);

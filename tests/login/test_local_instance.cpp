@@ -10,7 +10,9 @@
 
 #include "platform/core/paths.h"
 #include "platform/db/localcluster.h"
+#include "shell/cur_user.h"
 #include "shell/sp_public_unit.h"
+#include "shell/sp_rights.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -25,6 +27,7 @@
 #include <QProcess>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QSet>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -48,6 +51,43 @@ using namespace qv::login;
 using qvtest::child;
 
 using logintest::kFirstRun;
+
+/// Watches the interface thread while the program's own path runs: a 10 ms
+/// timer's ticks (a window that froze lets none through) and the progress
+/// windows shown, with the steps they named.
+class PaintWatch {
+public:
+    PaintWatch()
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            ++ticks;
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (top->isVisible() && top->objectName() == QLatin1String("sp_jdt_frm"))
+                    steps << child<QLabel>(top, QStringLiteral("Label1"))->text();
+        });
+    }
+    /// Runs `path` watched; how long it took, in ms.
+    qint64 run(const std::function<void()> &path)
+    {
+        ticks = 0;
+        steps.clear();
+        m_timer.start();
+        QElapsedTimer clock;
+        clock.start();
+        path();
+        const qint64 took = clock.elapsed();
+        m_timer.stop();
+        qvtest::pump();
+        return took;
+    }
+    bool froze(qint64 took) const { return ticks <= took / 10 / 4; }
+    int ticks = 0;
+    QSet<QString> steps;
+
+private:
+    QTimer m_timer;
+};
 
 class LocalInstance : public qvtest::UiTest {
 protected:
@@ -676,38 +716,21 @@ TEST_F(LocalInstance, TheNetworkLoginCanNeverHoldTheStart)
     server.dlm = QStringLiteral("sa");
     server.dkh = QString::number(localInstancePort());
     storeConnection(server, kModeAutomatic);
-    int ticks = 0;
-    bool progressShown = false;
-    QTimer timer;
-    timer.setInterval(10);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        ++ticks;
-        for (QWidget *top : QApplication::topLevelWidgets())
-            progressShown = progressShown || (top->isVisible() && top->objectName() == QLatin1String("sp_jdt_frm"));
-    });
+    PaintWatch watch;
     const auto startOnce = [&] {
         delete sp_zt_select_frm;
         qv::closeConnection(qv::kConnCatalogue);
         cur_server = Tserver{};
         rec().clear();
-        ticks = 0;
-        progressShown = false;
-        timer.start();
-        QElapsedTimer clock;
-        clock.start();
-        choose_first_window();
-        const qint64 took = clock.elapsed();
-        timer.stop();
-        qvtest::pump();
-        return took;
+        return watch.run([] { choose_first_window(); });
     };
     const qint64 took = startOnce();
     ASSERT_NE(sp_zt_select_frm, nullptr) << rec().texts().join('|').toStdString();
     EXPECT_EQ(sp_server_frm, nullptr) << "the start went on to the account sets";
     EXPECT_TRUE(stillHeld()) << "the start waited until sa let go (" << took << " ms)";
     EXPECT_LT(took, 30000);
-    EXPECT_TRUE(progressShown) << "no progress window while the start waited";
-    EXPECT_GT(ticks, took / 10 / 4) << ticks << " ticks in " << took << " ms: the window froze";
+    EXPECT_FALSE(watch.steps.isEmpty()) << "no progress window while the start waited";
+    EXPECT_FALSE(watch.froze(took)) << watch.ticks << " ticks in " << took << " ms: the window froze";
     EXPECT_TRUE(reachableWith(own)) << "sa's role was left as it was";
 
     // sa lets go: the next start gives the installation's password back
@@ -716,6 +739,137 @@ TEST_F(LocalInstance, TheNetworkLoginCanNeverHoldTheStart)
     ASSERT_NE(sp_zt_select_frm, nullptr) << rec().texts().join('|').toStdString();
     EXPECT_TRUE(reachableWith(installation));
     EXPECT_FALSE(reachableWith(own));
+}
+
+// sa holds, in a transaction it leaves open, a lock the program's own path
+// needs: the settings view the start-up work read, the catalogue, the tables
+// the login window reads when it opens and at 确定 (a read, a write). The
+// start or the login ends within the lock limit while sa still holds it, the
+// window painting meanwhile: past the settings the start goes on (the server
+// left as it is), past any other lock the program says the database is busy.
+TEST_F(LocalInstance, NoLockTheNetworkLoginHoldsFreezesTheStartOrTheLogin)
+{
+    // the login checks its account set carries this system's name
+    SystemNames system = names;
+    system.xtmc = QStringLiteral("quorvane");
+    setSystemNames(system);
+    qv::ConnParams local;
+    QString error;
+    ASSERT_TRUE(startLocalInstance(&local, &error)) << error.toStdString();
+    try {
+        QSqlDatabase master = qv::openPg(QStringLiteral("local_admin"), local);
+        ASSERT_TRUE(ensureFirstAccountSet(master, local, system, {}).ok);
+    } catch (const qv::DbError &e) {
+        FAIL() << e.message.toStdString();
+    }
+    qv::closeConnection(QStringLiteral("local_admin"));
+    const QString sjkmc = system.firstAccountSetName();
+    Tserver server;
+    server.DataSource = localSocketDir();
+    server.dlm = QStringLiteral("sa");
+    server.dkh = QString::number(localInstancePort());
+    storeConnection(server, kModeAutomatic);
+    const auto ended = qScopeGuard([] {
+        delete sp_userenter_frm;
+        qv::closeConnection(qv::kConnAccountSet);
+    });
+
+    enum class Path { Start, LoginOpens, LoginConfirmed };
+    struct Case {
+        const char *name;
+        bool inAccountSet; ///< the lock is on the account set, else on the catalogue database
+        QString lock;
+        Path path;
+        bool busy; ///< the program says the database is busy, else it goes on
+    };
+    const Case cases[] = {
+        {"the settings view", false, QStringLiteral("lock table pg_catalog.pg_settings in access exclusive mode"),
+         Path::Start, false},
+        {"the catalogue", false, QStringLiteral("lock table wqx_sp_ztglb in access exclusive mode"), Path::Start, true},
+        {"the companies as the login window opens", true,
+         QStringLiteral("lock table sp_gsxxb in access exclusive mode"), Path::LoginOpens, true},
+        {"the operators at 确定", true, QStringLiteral("lock table sp_czyb in access exclusive mode"),
+         Path::LoginConfirmed, true},
+        {"the operation log at 确定", true, QStringLiteral("lock table sp_czrzb in share mode"), Path::LoginConfirmed,
+         true},
+    };
+    const QString held = QStringLiteral("sa_holds_a_lock");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        delete sp_userenter_frm;
+        delete sp_zt_select_frm;
+        delete sp_server_frm;
+        qv::closeConnection(qv::kConnAccountSet);
+        qv::closeConnection(qv::kConnCatalogue);
+        cur_server = Tserver{};
+        cur_user = Tsp_user{};
+        // the login path starts from the opened account set, its window open for 确定
+        if (c.path != Path::Start) {
+            const StoredResult started = connectStored();
+            ASSERT_EQ(started.status, StoredResult::Connected) << started.error.toStdString();
+            ASSERT_TRUE(openAccountSet(cur_server, sjkmc).ok);
+            if (c.path == Path::LoginConfirmed)
+                showLoginWindow();
+        }
+        qv::ConnParams holder = remoteSa(c.inAccountSet ? sjkmc : QStringLiteral("postgres"));
+        // the old way waited until the server ended sa's idle transaction
+        holder.settings << QStringLiteral("idle_in_transaction_session_timeout=10000");
+        const auto letGo = qScopeGuard([&held] { qv::closeConnection(held); });
+        qv::execScript(qv::openPg(held, holder), QStringLiteral("begin; ") + c.lock);
+
+        rec().clear();
+        PaintWatch watch;
+        const qint64 took = watch.run([&c] {
+            switch (c.path) {
+            case Path::Start:
+                choose_first_window();
+                break;
+            case Path::LoginOpens:
+                showLoginWindow();
+                break;
+            case Path::LoginConfirmed:
+                child<QLineEdit>(sp_userenter_frm, QStringLiteral("Edit1"))->setText(kAdminOperator);
+                sp_userenter_frm->SpeedButton1Click();
+                break;
+            }
+        });
+        bool stillHeld = false;
+        try {
+            stillHeld = qv::scalar(qv::conn(held), QStringLiteral("select count(*) from pg_locks where pid = pg_backend_pid()"
+                                                                 " and locktype = 'relation' and mode <> 'AccessShareLock'"))
+                            .toInt()
+                == 1;
+        } catch (const qv::DbError &) {
+            // the server ended sa's transaction: the program waited that long
+        }
+        EXPECT_TRUE(stillHeld) << "it ended only when sa let go (" << took << " ms)";
+        EXPECT_LT(took, qv::kReadLockTimeoutMs + 4000);
+        EXPECT_FALSE(watch.froze(took)) << watch.ticks << " ticks in " << took << " ms: the window froze";
+        EXPECT_EQ(watch.steps.contains(kStepWaitForTables), c.busy) << "the progress window names the wait while it lasts";
+        EXPECT_EQ(rec().texts(), c.busy ? QStringList{kMsgDatabaseBusy} : QStringList{})
+            << rec().texts().join('|').toStdString();
+        switch (c.path) {
+        case Path::Start:
+            // past the settings to the account sets; past the catalogue to the connection window
+            EXPECT_EQ(sp_zt_select_frm != nullptr, !c.busy);
+            EXPECT_EQ(sp_server_frm != nullptr, c.busy);
+            break;
+        case Path::LoginOpens:
+            ASSERT_NE(sp_userenter_frm, nullptr);
+            EXPECT_EQ(child<QComboBox>(sp_userenter_frm, QStringLiteral("ComboBox1"))->count(), 0);
+            // sa lets go: 确定 reads what the opening could not, and logs in
+            qv::closeConnection(held);
+            rec().clear();
+            sp_userenter_frm->SpeedButton1Click();
+            EXPECT_EQ(rec().texts(), QStringList{}) << rec().texts().join('|').toStdString();
+            EXPECT_EQ(cur_user.czybh, kAdminOperator);
+            break;
+        case Path::LoginConfirmed:
+            ASSERT_NE(sp_userenter_frm, nullptr);
+            EXPECT_EQ(cur_user.czybh, QString()) << "nobody logged in";
+            break;
+        }
+    }
 }
 
 // The port kept beside the instance is its owner's alone, as the files of

@@ -683,6 +683,32 @@ bool gaveUp(const DbError &e)
 
 } // namespace
 
+bool LocalCluster::settleRunningServer(QSqlDatabase db, bool rulesChanged)
+{
+    // The settings come from the functions behind pg_settings, never from
+    // the view itself: any login may lock that view (it may update it), and
+    // a function takes no lock another session can hold.
+    QSqlQuery q = exec(db, QStringLiteral("select pg_catalog.current_setting('listen_addresses'), s.setting, s.source"
+                                          " from pg_catalog.pg_show_all_settings() as s where s.name = 'ssl'"));
+    q.next();
+    // a server an older program started listens on no address
+    // (with the port fallback, one left on its socket because its port was taken: once the port is free)
+    bool restart = q.value(0).toString() != QLatin1String("*") && (!m_portFallback || tcpPortFree(m_port));
+    // one started without TLS takes it up by a reload (a server
+    // started here without a certificate was told so on its command
+    // line, which only a restart changes)
+    const bool encrypts = q.value(1).toString() == QLatin1String("on") || !hasCertificate();
+    const bool sslByReload = q.value(2).toString() != QLatin1String("command line");
+    restart = restart || (!encrypts && !sslByReload && m_listening);
+    if (!restart && !encrypts && sslByReload) {
+        execScript(db, QStringLiteral("alter system set ssl = on"));
+        rulesChanged = true;
+    }
+    if (!restart && rulesChanged)
+        scalar(db, QStringLiteral("select pg_catalog.pg_reload_conf()"));
+    return restart;
+}
+
 bool LocalCluster::bringUpToDate(const QString &bin, bool wasRunning, bool rulesChanged)
 {
     static std::atomic<int> serial{0};
@@ -691,24 +717,15 @@ bool LocalCluster::bringUpToDate(const QString &bin, bool wasRunning, bool rules
     try {
         QSqlDatabase db = openPg(name, startupParams(QStringLiteral("postgres")));
         if (wasRunning) {
-            QSqlQuery q = exec(db, QStringLiteral("select pg_catalog.current_setting('listen_addresses'), s.setting, s.source"
-                                                  " from pg_catalog.pg_settings as s where s.name = 'ssl'"));
-            q.next();
-            // a server an older program started listens on no address
-            // (with the port fallback, one left on its socket because its port was taken: once the port is free)
-            restart = q.value(0).toString() != QLatin1String("*") && (!m_portFallback || tcpPortFree(m_port));
-            // one started without TLS takes it up by a reload (a server
-            // started here without a certificate was told so on its command
-            // line, which only a restart changes)
-            const bool encrypts = q.value(1).toString() == QLatin1String("on") || !hasCertificate();
-            const bool sslByReload = q.value(2).toString() != QLatin1String("command line");
-            restart = restart || (!encrypts && !sslByReload && m_listening);
-            if (!restart && !encrypts && sslByReload) {
-                execScript(db, QStringLiteral("alter system set ssl = on"));
-                rulesChanged = true;
+            try {
+                restart = settleRunningServer(db, rulesChanged);
+            } catch (const DbError &e) {
+                if (!gaveUp(e))
+                    throw;
+                // the server serves on as it is; the next start looks again
+                qWarning("local database instance: its settings are left for the next start: %s", qPrintable(e.message));
+                restart = false;
             }
-            if (!restart && rulesChanged)
-                scalar(db, QStringLiteral("select pg_catalog.pg_reload_conf()"));
         }
         if (!restart) {
             try {

@@ -137,6 +137,10 @@ private:
     /// wanted (started by an older program), reloads changed rules, and
     /// gives the network login its role and password.
     bool bringUpToDate(const QString &bin, bool wasRunning, bool rulesChanged);
+    /// A server found running: turns TLS on by a reload when it can and
+    /// reloads changed rules; true when it must be started again instead.
+    /// Throws DbError (a give-up on its timeouts: the caller leaves it as it is).
+    bool settleRunningServer(QSqlDatabase db, bool rulesChanged);
     /// The network login's role: a login with its password that may create
     /// databases and nothing beyond (an older program's superuser is demoted).
     void giveNetworkLoginItsRole(QSqlDatabase db);
