@@ -5,6 +5,7 @@
 #include "doc_service_fixture.h"
 
 #include "documents/doc_edit_window.h"
+#include "platform/db/text_lengths.h"
 #include "platform/ui/text_bound.h"
 
 #include <QApplication>
@@ -120,6 +121,24 @@ TEST_F(HeaderLengths, EveryHeaderTextBoxTakesAtMostItsColumnsLength)
     }
     EXPECT_GT(checked, 100);
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
+// The program asked the lengths of an account set before it had its list (an
+// older one, before its upgrade); another program on the same account set
+// upgrades it: the next 添加销售出货 opened here bounds its 备注 all the same.
+TEST_F(HeaderLengths, AListAddedByAnotherProgramsUpgradeBoundsTheNextWindow)
+{
+    run("alter table qv_text_lengths rename to qv_text_lengths_later");
+    qv::forgetTextLengths();
+    EXPECT_EQ(qv::textLength("sp_xschb", "bz"), 0); // no list yet
+    run("alter table qv_text_lengths_later rename to qv_text_lengths"); // the other program's upgrade
+    DocEditWindow window(family(QStringLiteral("xsch")).edit(), QStringLiteral("add"));
+    QWidget *remark = window.headerWidget(QStringLiteral("bz"));
+    ASSERT_NE(remark, nullptr);
+    const int length = columnLength(QStringLiteral("sp_xschb"), QStringLiteral("bz"));
+    EXPECT_EQ(length, 250);
+    EXPECT_EQ(qv::textBound(remark), length);
+    EXPECT_EQ(pasted(remark, QString(20000, QChar(0x5907))).size(), length);
 }
 
 } // namespace
