@@ -7,9 +7,8 @@
 #include "documents/doc_edit_window.h"
 #include "platform/db/text_lengths.h"
 #include "platform/ui/text_bound.h"
+#include "support/ui.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -46,32 +45,6 @@ protected:
                                   .toString();
         static const QRegularExpression bound(QStringLiteral("<=\\s*\\(?(\\d+)"));
         return bound.match(check).captured(1).toInt();
-    }
-
-    /// Pastes `text` into the text box `box` through the clipboard; what the
-    /// box holds then.
-    static QString pasted(QWidget *box, const QString &text)
-    {
-        QApplication::clipboard()->setText(text);
-        QLineEdit *line = qobject_cast<QLineEdit *>(box);
-        if (auto *c = qobject_cast<QComboBox *>(box))
-            line = c->lineEdit();
-        if (line) {
-            line->clear();
-            line->paste();
-            return line->text();
-        }
-        if (auto *m = qobject_cast<QPlainTextEdit *>(box)) {
-            m->clear();
-            m->paste();
-            return m->toPlainText();
-        }
-        if (auto *m = qobject_cast<QTextEdit *>(box)) {
-            m->clear();
-            m->paste();
-            return m->toPlainText();
-        }
-        return {};
     }
 
     /// Whether `box` takes typed text: an editable line edit, drop-down or memo.
@@ -115,7 +88,7 @@ TEST_F(HeaderLengths, EveryHeaderTextBoxTakesAtMostItsColumnsLength)
                                       .arg(family->kind.code, f.caption, table, f.column, f.name);
             if (qv::textBound(box) != length)
                 faults << QStringLiteral("%1: bound %2, column %3").arg(where).arg(qv::textBound(box)).arg(length);
-            if (const qsizetype kept = pasted(box, longer).size(); kept != length)
+            if (const qsizetype kept = qvtest::pasteInto(box, longer).size(); kept != length)
                 faults << QStringLiteral("%1: a paste kept %2 of %3").arg(where).arg(kept).arg(length);
         }
     }
@@ -138,7 +111,7 @@ TEST_F(HeaderLengths, AListAddedByAnotherProgramsUpgradeBoundsTheNextWindow)
     const int length = columnLength(QStringLiteral("sp_xschb"), QStringLiteral("bz"));
     EXPECT_EQ(length, 250);
     EXPECT_EQ(qv::textBound(remark), length);
-    EXPECT_EQ(pasted(remark, QString(20000, QChar(0x5907))).size(), length);
+    EXPECT_EQ(qvtest::pasteInto(remark, QString(20000, QChar(0x5907))).size(), length);
 }
 
 } // namespace
