@@ -213,3 +213,43 @@ exception when others then
   return tpl;
 end
 $fn$;
+
+-- A stored print template with each text object whose text is a key of
+-- `texts` given that key's value (an empty text where the object printed a
+-- field the document has not); the template unchanged when it cannot be
+-- read. The numbered scripts that mend the texts of shipped templates
+-- (labels, fields) run it over the initial template always and over the
+-- current one while the operator never changed it.
+create or replace function report_template_with_texts(tpl bytea, texts jsonb)
+returns bytea
+language plpgsql immutable as $fn$
+declare
+  t jsonb;
+begin
+  if tpl is null then
+    return null;
+  end if;
+  t := convert_from(tpl, 'UTF8')::jsonb;
+  if jsonb_typeof(t -> 'bands') is distinct from 'array' then
+    return tpl;
+  end if;
+  t := jsonb_set(t, '{bands}',
+                 (select coalesce(jsonb_agg(case when jsonb_typeof(b.band -> 'objects') = 'array'
+                                                 then jsonb_set(b.band, '{objects}',
+                                                                (select coalesce(jsonb_agg(
+                                                                          case when o.obj ->> 'type' = 'text'
+                                                                                    and texts ? (o.obj ->> 'text')
+                                                                               then jsonb_set(o.obj, '{text}',
+                                                                                              texts -> (o.obj ->> 'text'))
+                                                                               else o.obj end
+                                                                          order by o.n), '[]')
+                                                                   from jsonb_array_elements(b.band -> 'objects')
+                                                                        with ordinality as o(obj, n)))
+                                                 else b.band end
+                                            order by b.n), '[]')
+                    from jsonb_array_elements(t -> 'bands') with ordinality as b(band, n)));
+  return convert_to(t::text, 'UTF8');
+exception when others then
+  return tpl;
+end
+$fn$;

@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <initializer_list>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -240,34 +241,31 @@ TEST_F(PrintLabels, PrintJobsOfferTheDocumentsFieldsAndEveryShippedTemplateFinds
     EXPECT_GE(references, 200);
 }
 
-// An account set holding the templates these lists shipped with before, each
-// printing a field its document does not have: the ones the operator never
-// changed take the texts shipped now, a designed one keeps its own and only
-// its initial template is mended.
-TEST_F(PrintLabels, StoredTemplatesAsShippedBeforeStopPrintingFieldsTheirDocumentsLack)
+/// A stored template's text of a list as it shipped before: `object` printed `text`.
+struct OldText {
+    const char *object, *text;
+};
+
+/// A list's template as it shipped before, stored never changed or designed
+/// by the operator (its 单据编号 label changed).
+struct OldTemplate {
+    const char *key;
+    bool designed;
+    std::vector<OldText> old;
+};
+
+/// Stores the templates `rows` shipped with before and runs `script` again
+/// over them: the ones the operator never changed take the texts shipped
+/// now, a designed one keeps its own and only its initial template is mended.
+void mendedOnUpgrade(QSqlDatabase db, std::initializer_list<OldTemplate> rows, const char *script)
 {
-    struct OldText {
-        const char *object, *text;
-    };
-    const struct {
-        const char *key;
-        bool designed;
-        std::vector<OldText> old;
-    } rows[] = {
-        {"sp_jfdhspgl_frm", false,
-         {{"Memo8", "经办人："}, {"Memo9", "[主.\"经办人\"]"}, {"Title6", "单价"}, {"Cell6", "[单价]"},
-          {"Title8", "金额"}, {"Cell8", "[金额]"}, {"Memo91", "[SUM(金额)]"}}},
-        {"sp_scrkgl_frm", false, {{"Memo13", "[主.\"\"]"}}},
-        {"sp_yscysgl_frm", false, {{"Memo12", "总额："}, {"Memo13", "[主.\"总额\"]"}}},
-        {"sp_yfcyfgl_frm", true, {{"Memo12", "总额："}, {"Memo13", "[主.\"总额\"]"}}},
-    };
-    auto stored = [this](const char *key, const char *column) {
-        return qv::scalar(db(), QStringLiteral("select %1 from sp_reportb where bbbh = :k").arg(QLatin1String(column)),
+    auto stored = [db](const char *key, const char *column) {
+        return qv::scalar(db, QStringLiteral("select %1 from sp_reportb where bbbh = :k").arg(QLatin1String(column)),
                           {{"k", QString::fromLatin1(key)}})
             .toByteArray();
     };
-    auto store = [this](const char *key, const QByteArray &current, const QByteArray &initial) {
-        qv::exec(db(), QStringLiteral("update sp_reportb set zdybb = :z, mrbb = :m where bbbh = :k"),
+    auto store = [db](const char *key, const QByteArray &current, const QByteArray &initial) {
+        qv::exec(db, QStringLiteral("update sp_reportb set zdybb = :z, mrbb = :m where bbbh = :k"),
                  {{"k", QString::fromLatin1(key)}, {"z", current}, {"m", initial}});
     };
     // a template as the engine reads it, whatever the bytes' spacing and order
@@ -297,9 +295,9 @@ TEST_F(PrintLabels, StoredTemplatesAsShippedBeforeStopPrintingFieldsTheirDocumen
             store(r.key, old.toBytes(), old.toBytes());
         }
     }
-    qv::exec(db(), QStringLiteral("delete from qv_schema_scripts where script = '0996_document_template_fields.sql'"));
-    const QStringList applied = qv::applyScripts(db(), QStringLiteral(QV_SOURCE_DIR "/db"));
-    EXPECT_TRUE(applied.contains(QStringLiteral("0996_document_template_fields.sql"))) << applied.join(' ').toStdString();
+    qv::exec(db, QStringLiteral("delete from qv_schema_scripts where script = :s"), {{"s", QString::fromLatin1(script)}});
+    const QStringList applied = qv::applyScripts(db, QStringLiteral(QV_SOURCE_DIR "/db"));
+    EXPECT_TRUE(applied.contains(QString::fromLatin1(script))) << applied.join(' ').toStdString();
     for (const auto &r : rows) {
         SCOPED_TRACE(r.key);
         const QString key = QString::fromLatin1(r.key);
@@ -309,6 +307,51 @@ TEST_F(PrintLabels, StoredTemplatesAsShippedBeforeStopPrintingFieldsTheirDocumen
         else
             EXPECT_EQ(read(stored(r.key, "zdybb")), shipped.value(key));
     }
+}
+
+// An account set holding the templates these lists shipped with before, each
+// printing a field its document does not have.
+TEST_F(PrintLabels, StoredTemplatesAsShippedBeforeStopPrintingFieldsTheirDocumentsLack)
+{
+    mendedOnUpgrade(db(),
+                    {
+                        {"sp_jfdhspgl_frm", false,
+                         {{"Memo8", "经办人："}, {"Memo9", "[主.\"经办人\"]"}, {"Title6", "单价"}, {"Cell6", "[单价]"},
+                          {"Title8", "金额"}, {"Cell8", "[金额]"}, {"Memo91", "[SUM(金额)]"}}},
+                        {"sp_scrkgl_frm", false, {{"Memo13", "[主.\"\"]"}}},
+                        {"sp_yscysgl_frm", false, {{"Memo12", "总额："}, {"Memo13", "[主.\"总额\"]"}}},
+                        {"sp_yfcyfgl_frm", true, {{"Memo12", "总额："}, {"Memo13", "[主.\"总额\"]"}}},
+                    },
+                    "0996_document_template_fields.sql");
+}
+
+// The advance offsets' print sums the column 本次冲款金额 and says so, as
+// shipped and, on an upgrade, in every template the operator never changed
+// (both lists, each once unchanged and once designed).
+TEST_F(PrintLabels, TheAdvanceOffsetsTotalIsNamedByTheColumnItSums)
+{
+    for (const char *key : {"sp_yscysgl_frm", "sp_yfcyfgl_frm"})
+        for (const char *column : {"mrbb", "zdybb"}) {
+            SCOPED_TRACE(std::string(key) + " " + column);
+            const qv::ReportTemplate t = qv::ReportTemplate::fromBytes(
+                qv::scalar(db(), QStringLiteral("select %1 from sp_reportb where bbbh = :k").arg(QLatin1String(column)),
+                           {{"k", QString::fromLatin1(key)}})
+                    .toByteArray());
+            const qv::ReportObject *title = t.findObject(QStringLiteral("YMemo505"));
+            const qv::ReportObject *sum = t.findObject(QStringLiteral("YMemo516"));
+            const qv::ReportObject *label = t.findObject(QStringLiteral("Memo90"));
+            ASSERT_TRUE(title && sum && label);
+            EXPECT_EQ(title->text, QStringLiteral("本次冲款金额"));
+            EXPECT_EQ(sum->text, QStringLiteral("[SUM(本次冲款金额)]"));
+            EXPECT_EQ(label->text, QStringLiteral("本次冲款合计："));
+        }
+    const OldText receipt{"Memo90", "本次收款合计："}, payment{"Memo90", "本次付款合计："};
+    mendedOnUpgrade(db(), {{"sp_yscysgl_frm", false, {receipt}}, {"sp_yfcyfgl_frm", true, {payment}}},
+                    "1008_offset_total_label.sql");
+    // the other way round, from the shipped templates again
+    qv::exec(db(), "update sp_reportb set zdybb = mrbb where bbbh in ('sp_yscysgl_frm', 'sp_yfcyfgl_frm')");
+    mendedOnUpgrade(db(), {{"sp_yscysgl_frm", true, {receipt}}, {"sp_yfcyfgl_frm", false, {payment}}},
+                    "1008_offset_total_label.sql");
 }
 
 } // namespace

@@ -32,8 +32,6 @@
 #include "registers/sp_zhxx.h"
 #include "registers/tree_register.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -48,28 +46,14 @@ const QString kPasted = QString(20000, QChar(0x5907)); // 备
 
 class TextLengthsTest : public PurchaseEditDb {
 protected:
-    /// Pastes `text` into `box` (a line edit, an editable combo box or a memo)
-    /// through the clipboard, and answers what the box holds.
+    /// Pastes `text` into `box` (a line edit, an editable combo box or a
+    /// memo) through the clipboard, and answers what the box holds.
     static QString paste(QWidget *box, const QString &text)
     {
-        QApplication::clipboard()->setText(text);
-        if (auto *c = qobject_cast<QComboBox *>(box)) {
-            c->lineEdit()->clear();
-            c->lineEdit()->paste();
-            return c->currentText();
-        }
-        if (auto *e = qobject_cast<QLineEdit *>(box)) {
-            e->clear();
-            e->paste();
-            return e->text();
-        }
-        if (auto *m = qobject_cast<QPlainTextEdit *>(box)) {
-            m->clear();
-            m->paste();
-            return m->toPlainText();
-        }
-        ADD_FAILURE() << "no text box " << box->objectName().toStdString();
-        return {};
+        const QString held = qvtest::pasteInto(box, text);
+        if (!qobject_cast<QLineEdit *>(box) && !qobject_cast<QComboBox *>(box) && !qobject_cast<QPlainTextEdit *>(box))
+            ADD_FAILURE() << "no text box " << box->objectName().toStdString();
+        return held;
     }
 
     QString book(const QList<QStringList> &cells)

@@ -28,6 +28,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPaintEngine>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QClipboard>
 #include <QScreen>
 #include <QShortcutEvent>
 #include <QTest>
@@ -239,6 +242,30 @@ QStringList headerFaults(QWidget *window)
                        .arg(roomy->height()).arg(roomy->minimumHeight());
     }
     return out;
+}
+
+QString pasteInto(QWidget *box, const QString &text)
+{
+    QApplication::clipboard()->setText(text);
+    QLineEdit *line = qobject_cast<QLineEdit *>(box);
+    if (auto *c = qobject_cast<QComboBox *>(box))
+        line = c->lineEdit();
+    if (line) {
+        line->clear();
+        line->paste();
+        return line->text();
+    }
+    if (auto *m = qobject_cast<QPlainTextEdit *>(box)) {
+        m->clear();
+        m->paste();
+        return m->toPlainText();
+    }
+    if (auto *m = qobject_cast<QTextEdit *>(box)) {
+        m->clear();
+        m->paste();
+        return m->toPlainText();
+    }
+    return {};
 }
 
 QRect inkBounds(const QImage &img, int grey)

@@ -66,6 +66,11 @@ QString dropDownOnTypingFaults(QComboBox *combo, const QString &typed, int rows)
 /// with the typing kept in the box.
 bool typingOpensList(QComboBox *combo, const QString &text, int rows = 20);
 
+/// Pastes `text` through the clipboard into the text box `box` (a line edit,
+/// an editable combo box or a memo) emptied first; what the box holds then
+/// (empty for any other widget).
+QString pasteInto(QWidget *box, const QString &text);
+
 /// The smallest rectangle holding every pixel of `img` darker than `grey`
 /// (the ink of a page drawn on white); empty when there is none.
 QRect inkBounds(const QImage &img, int grey = 128);

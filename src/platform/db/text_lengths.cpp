@@ -51,12 +51,13 @@ int textLength(const QString &table, const QString &column)
         try {
             // asked first, so that a missing list fails no open transaction; an
             // account set without one yet (before its upgrade) has no lengths
-            // until the script runner has applied its scripts
-            if (scalar(db, QStringLiteral("select to_regclass('qv_text_lengths') is not null")).toBool()) {
-                QSqlQuery q = exec(db, QStringLiteral("select tbl, col, len from qv_text_lengths"));
-                while (q.next())
-                    read.insert(keyOf(q.value(0).toString(), q.value(1).toString()), q.value(2).toInt());
-            }
+            // and is asked again next time: the upgrade may come from another
+            // program on the same account set, whose runner forgets nothing here
+            if (!scalar(db, QStringLiteral("select to_regclass('qv_text_lengths') is not null")).toBool())
+                return 0;
+            QSqlQuery q = exec(db, QStringLiteral("select tbl, col, len from qv_text_lengths"));
+            while (q.next())
+                read.insert(keyOf(q.value(0).toString(), q.value(1).toString()), q.value(2).toInt());
         } catch (const DbError &) {
             return 0; // asked again next time
         }

@@ -19,7 +19,8 @@ class DbError;
 /// the account-set connection the first time it is asked after that
 /// connection was opened on another database (or the scripts were applied);
 /// answers 0 while the account set is not open or has no list (an older
-/// account set before its upgrade). Only that first ask runs statements.
+/// account set before its upgrade, asked again each time until it has one,
+/// whichever program upgrades it). Only that first ask runs statements.
 int textLength(const QString &table, const QString &column);
 
 /// Forgets the list read (the script runner changed an account set): the
