@@ -16,6 +16,7 @@
 #include "platform/dataset/dataset.h"
 #include "platform/excel/workbook_reader.h"
 #include "platform/excel/xls_writer.h"
+#include "purchase/sp_cgjhgl.h"
 #include "purchase/sp_cgjhgladd.h"
 #include "shell/cur_sz.h"
 
@@ -67,10 +68,20 @@ QString workbook(int rows)
     return path;
 }
 
-/// A new receipt in mode add with its supplier and warehouse.
+/// A new receipt in mode add over the receipt list, shown, with its
+/// supplier and warehouse.
 std::unique_ptr<Tsp_cgjhgladd_frm> newReceipt()
 {
+    static Tsp_cgjhgl_frm *list = [] {
+        auto *l = new Tsp_cgjhgl_frm;
+        l->SpeedButton66Click();
+        return l;
+    }();
     auto w = std::make_unique<Tsp_cgjhgladd_frm>(QStringLiteral("add"));
+    w->ADOQuery_gd_temp = list->headerQuery();
+    w->list = list;
+    if (!w->FormShow())
+        std::fprintf(stderr, "the receipt window did not open: %s\n", qPrintable(g_operator->lastInfo));
     w->findChild<QLineEdit *>(QStringLiteral("Edit3"))->setText(QStringLiteral("S1"));
     w->Edit3Exit();
     w->findChild<QComboBox *>(QStringLiteral("ComboBox120"))->setEditText(QStringLiteral("主仓库"));

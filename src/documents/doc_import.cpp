@@ -190,7 +190,8 @@ void DocImportDialog::beginRun(QSqlDatabase)
         throw qv::DatasetError(QStringLiteral("no lines to import into"));
     m_run.begin(lines); // posts the line being edited
     // the document's total, added up once: each row adds its own amount
-    m_total = lines->sum(QStringLiteral("je"));
+    // (a family building its own lines keeps no total here)
+    m_total = m_config.buildLine ? 0.0 : lines->sum(QStringLiteral("je"));
 }
 
 namespace {

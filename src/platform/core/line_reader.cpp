@@ -9,9 +9,10 @@ LineReader::Result LineReader::next(QByteArray *line)
     line->clear();
     if (m_device->atEnd())
         return End;
-    // room for the longest line allowed and its "\r\n"; a line still going
-    // on past that is refused without reading it further
-    QByteArray read = m_device->readLine(m_maxBytes + 2);
+    // room for the longest line allowed and its "\r\n" (readLine keeps one
+    // byte of the size it is given for a terminator); a line still going on
+    // past that is refused without reading it further
+    QByteArray read = m_device->readLine(m_maxBytes + 3);
     if (read.isEmpty() && !m_device->atEnd())
         return Failed;
     ++m_number;
