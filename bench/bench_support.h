@@ -84,12 +84,14 @@ inline int runOnScratchDatabase(int &argc, char **argv, const std::function<bool
 }
 
 /// The operator of the window benchmarks: reads every message, answers Yes,
-/// never waits on a window.
+/// never waits on a window (a modal window is rejected at once, or handed to
+/// `onModal` when a benchmark sets it: it works the window and returns its result).
 class Operator : public qv::MessageService {
 public:
     void info(const QString &text, QWidget *) override { lastInfo += text + QLatin1Char(' '); }
     bool question(const QString &, const QString &, bool, QWidget *) override { return true; }
-    int exec(QDialog *) override { return 0; }
+    int exec(QDialog *dialog) override { return onModal ? onModal(dialog) : 0; }
+    std::function<int(QDialog *)> onModal;
     void error(const QString &text, QWidget *) override { lastInfo += text + QLatin1Char(' '); }
     QString lastInfo;
 };
@@ -437,8 +439,8 @@ inline QStringList documentGoods(int iteration, int lineCount)
 inline QStringList floorGoods(int iteration, int lineCount) { return documentGoods(iteration + 100000, lineCount); }
 
 /// The line counts of the save-and-approve benchmarks: `--lines=1,20,200`
-/// (taken out of the arguments), else 1, 20 and 200.
-inline std::vector<int> lineCounts(int &argc, char **argv)
+/// (taken out of the arguments), else `fallback`.
+inline std::vector<int> lineCounts(int &argc, char **argv, std::vector<int> fallback = {1, 20, 200})
 {
     std::vector<int> out;
     const QByteArray flag("--lines=");
@@ -455,7 +457,7 @@ inline std::vector<int> lineCounts(int &argc, char **argv)
         --i;
     }
     if (out.empty())
-        out = {1, 20, 200};
+        out = std::move(fallback);
     return out;
 }
 

@@ -189,6 +189,9 @@ void DocImportDialog::beginRun(QSqlDatabase)
     if (!lines)
         throw qv::DatasetError(QStringLiteral("no lines to import into"));
     m_run.begin(lines); // posts the line being edited
+    // the document's total, added up once: each row adds its own amount
+    // (a family building its own lines keeps no total here)
+    m_total = m_config.buildLine ? 0.0 : lines->sum(QStringLiteral("je"));
 }
 
 namespace {
@@ -302,7 +305,8 @@ bool DocImportDialog::importRow(QSqlDatabase db, const qv::ImportRow &row)
                                                    {QStringLiteral("zk"), zk}, {QStringLiteral("je"), je}});
         !refusal.isEmpty())
         throw qv::Refusal(r + QLatin1Char(':') + refusal);
-    if (const QString refusal = totalNumberRefusal(lines->sum(QStringLiteral("je")) + je); !refusal.isEmpty())
+    const QString amount = qv::formatFloat(cur_sz.je, je);
+    if (const QString refusal = totalNumberRefusal(qv::roundTo(m_total, 10) + je); !refusal.isEmpty())
         throw qv::Refusal(r + QLatin1Char(':') + refusal);
     lines->append();
     auto set = [lines](const char *field, const QString &value) {
@@ -319,10 +323,11 @@ bool DocImportDialog::importRow(QSqlDatabase db, const qv::ImportRow &row)
     set("dj", qv::formatFloat(cur_sz.dj, dj));
     if (m_config.discount)
         set("zk", discount);
-    set("je", qv::formatFloat(cur_sz.je, je));
+    set("je", amount);
     set("bz", row.value(kRemark));
     copy_tssx_values(QStringLiteral("sp"), &goods, lines);
     lines->post();
+    m_total += qv::parseNumber(amount); // the amount as the line holds it
     return true;
 }
 

@@ -76,6 +76,7 @@ private:
     DocImportConfig m_config;
     PickTarget m_target;
     LinesRun m_run; ///< the lines as they were before the run, put back unless it is kept
+    double m_total = 0; ///< the amounts of the lines held, kept as each row is added
     bool m_saved = false;
 };
 

@@ -5,6 +5,7 @@
 #include "login/login_state.h"
 #include "platform/core/codecs.h"
 #include "platform/core/format.h"
+#include "platform/core/line_reader.h"
 #include "platform/dataset/dataset.h"
 #include "platform/db/db.h"
 #include "platform/excel/workbook_reader.h"
@@ -233,6 +234,11 @@ QStringList splitScannerLine(const QString &line, const QString &delimiter)
     if (fields.size() > 1 && fields.last().isEmpty())
         fields.removeLast(); // a delimiter at the end adds no field
     return fields;
+}
+
+QString scannerLineTooLong(int line)
+{
+    return QStringLiteral("文本的第%1行:超过%2个字符,不能导入!").arg(line).arg(kScannerLineMaxChars);
 }
 
 QString scannerFilePath(const ScannerSettings &s)
@@ -517,17 +523,44 @@ ScannerRun pd_dr(QSqlDatabase db, const ScannerSettings &s, qv::Dataset *lines, 
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             throw std::runtime_error(QStringLiteral("无法打开文件:%1").arg(path).toStdString());
-        QStringList text = fromGbk(file.readAll()).split(QLatin1Char('\n'));
-        if (!text.isEmpty() && text.last().isEmpty())
-            text.removeLast(); // the end of the last line
+        // A GBK character takes one or two bytes: a line of more bytes than
+        // twice the bound has more characters than the bound.
+        constexpr qsizetype maxBytes = 2 * kScannerLineMaxChars;
+        const auto readLine = [&file](qv::LineReader &reader, QString *line) {
+            QByteArray bytes;
+            switch (reader.next(&bytes)) {
+            case qv::LineReader::End:
+                return false;
+            case qv::LineReader::Failed:
+                throw std::runtime_error(QStringLiteral("无法读取文件:%1").arg(file.fileName()).toStdString());
+            case qv::LineReader::TooLong:
+                throw RunFailure{scannerLineTooLong(reader.lineNumber())};
+            case qv::LineReader::Line:
+                break;
+            }
+            *line = fromGbk(bytes);
+            if (line->size() > kScannerLineMaxChars)
+                throw RunFailure{scannerLineTooLong(reader.lineNumber())};
+            return true;
+        };
+        // a first pass counts the lines for the progress and refuses an
+        // over-long one before any line is added
+        int total = 0;
+        try {
+            qv::LineReader reader(&file, maxBytes);
+            for (QString line; readLine(reader, &line);)
+                ++total;
+        } catch (const RunFailure &f) {
+            return {f.message};
+        }
+        if (!file.seek(0))
+            throw std::runtime_error(QStringLiteral("无法读取文件:%1").arg(path).toStdString());
         if (progress.start)
-            progress.start(int(text.size()));
+            progress.start(total);
         return readRecords(lines, [&]() -> ScannerRun {
-            for (int i = 0; i < text.size(); ++i) {
-                const int L = i + 1;
-                QString line = text[i];
-                if (line.endsWith(QLatin1Char('\r')))
-                    line.chop(1);
+            qv::LineReader reader(&file, maxBytes);
+            for (QString line; readLine(reader, &line);) {
+                const int L = reader.lineNumber();
                 if (L == 1 && s.header) {
                     if (!step())
                         throw RunFailure{};

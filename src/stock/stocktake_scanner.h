@@ -81,6 +81,14 @@ QStringList splitScannerLine(const QString &line, const QString &delimiter);
 /// The file of the settings: the folder, the name and ".xls" or ".txt".
 QString scannerFilePath(const ScannerSettings &s);
 
+/// The longest line of a scanner's text file, in characters: a record is a
+/// code, a count and a few attributes. A longer line refuses the file with
+/// scannerLineTooLong before anything is read into the lines; the file is
+/// read a line at a time, so no file costs more memory than such a line.
+inline constexpr int kScannerLineMaxChars = 1000;
+/// "文本的第N行:超过1000个字符,不能导入!"
+QString scannerLineTooLong(int line);
+
 /// The outcome of a run: the message to show (empty: none) and the records
 /// the import took (the export: rows written).
 struct ScannerRun {
@@ -108,7 +116,8 @@ struct ScannerProgress {
 /// stock row), the book figures of warehouse `ckbh`'s stock row matching
 /// them and the figures computed from them. A failure or a stop after
 /// reading began puts the lines back as they were (docs::LinesRun). The text format's
-/// message counts the lines appended. Database errors before reading
+/// message counts the lines appended; a line longer than
+/// kScannerLineMaxChars refuses the file before any line is added. Database errors before reading
 /// propagate.
 ScannerRun pd_dr(QSqlDatabase db, const ScannerSettings &s, qv::Dataset *lines, const QString &ckbh,
                  const QString &priceSource, const ScannerProgress &progress = {});

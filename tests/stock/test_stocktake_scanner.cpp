@@ -13,6 +13,7 @@
 #include "platform/core/codecs.h"
 #include "platform/excel/workbook_reader.h"
 #include "platform/excel/xls_writer.h"
+#include "platform/ui/message_boxes.h"
 #include "shell/cur_sz.h"
 #include "shell/sp_grid_public.h"
 #include "stock/sp_sppdgl.h"
@@ -28,6 +29,9 @@
 #include <QComboBox>
 #include <QTest>
 #include <QFile>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
 #include <QTemporaryDir>
 
 namespace {
@@ -927,6 +931,93 @@ TEST_F(ScannerWindows, FailedRunsLeaveSaveAsItWas)
         w->SpeedButton2Click(); // 保存
         EXPECT_EQ(rec().texts(), QStringList{"网格中的商品编号不能为空!"});
         EXPECT_EQ(value("select count(*) from sp_sppdb"), "0");
+    }
+}
+
+/// A line of /proc/self/status in kB ("VmHWM", "VmRSS").
+qint64 statusKb(const char *key)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray prefix = QByteArray(key) + ':';
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+// A value too long for a message or a scanner line, in either import into a
+// whole-warehouse stocktake holding lines: the run is refused with its
+// message as the message frame shortens it (a long line keeps its head and
+// end around "…"), the box of that message fits on the screen, the peak
+// memory of the run stays within a few MB of where it started, and the
+// lines are as they were (for 盘点枪 after Yes to the clearing too). A
+// workbook cell holds at most 32 767 characters; the scanner file's line
+// of 1 MB is refused by its number without being read into memory.
+TEST_F(ScannerWindows, OverlongValuesRefusedWithinTheScreen)
+{
+    saveMenuSettings();
+    const QChar e(0x2026);
+    const QString notFoundHead = QStringLiteral("Excel表的第2行:商品信息中没有商品编号为:");
+    const QString notFoundTail = QStringLiteral("的信息,请先将它加入到商品信息界面中!");
+    const QString countHead = QStringLiteral("文本的第1行2列:盘点数量不是小数类型");
+    const QStringList titles = qv::stock::stocktakeImport().titles;
+    QStringList longRow;
+    for (const QString &t : titles)
+        longRow << (t == QStringLiteral("商品编号") ? QString(32767, QLatin1Char('9'))
+                    : t == QStringLiteral("盘点数量") ? QStringLiteral("3") : QString());
+    const struct {
+        const char *name;
+        QString book;     ///< 导入 of this workbook; otherwise 盘点枪 of `scan`
+        QString scan;
+        QString message;
+    } cases[] = {
+        {"导入: a goods number of 32 767 characters", qvtest::writeBook(dir.filePath("long.xls"), titles, {longRow}), {},
+         notFoundHead + QString(100 - notFoundHead.size(), QLatin1Char('9')) + e
+             + QString(99 - notFoundTail.size(), QLatin1Char('9')) + notFoundTail},
+        {"盘点枪: a goods number of 1 MB", {}, "G1,3\n" + QString(1 << 20, QLatin1Char('9')) + ",3\nG2,1\n",
+         QStringLiteral("文本的第2行:超过1000个字符,不能导入!")},
+        {"盘点枪: a line one character past the bound", {}, "G2," + QString(998, QLatin1Char('7')),
+         QStringLiteral("文本的第1行:超过1000个字符,不能导入!")},
+        {"盘点枪: a count filling the bound", {}, "G1," + QString(997, QLatin1Char('x')) + "\nG2,1",
+         countHead + QString(100 - countHead.size(), QLatin1Char('x')) + e + QString(99, QLatin1Char('x'))},
+    };
+    auto w = addWindow<Tsp_sppdgladd_frm>();
+    ASSERT_TRUE(qv::stock::startStocktakeOn(w.get(), {"01", qv::stock::kWholeWarehouse, ""}, "主仓库", ""));
+    qv::Dataset *ds = w->lines()->lines();
+    const QStringList held = scannerCounts(ds);
+    ASSERT_EQ(held, (QStringList{"1001=5=0", "G1=100=0", "G2=5=0"}));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.book.isEmpty())
+            writeText("scan.txt", c.scan);
+        rec().clear();
+        const qint64 before = statusKb("VmRSS");
+        {
+            QFile peak(QStringLiteral("/proc/self/clear_refs"));
+            ASSERT_TRUE(peak.open(QIODevice::WriteOnly));
+            ASSERT_EQ(peak.write("5"), 1); // the peak starts again from here
+        }
+        if (c.book.isEmpty()) {
+            rec().answers = {true}; // clear the lines first
+            qvtest::child<QAction>(w.get(), "N1")->trigger();
+        } else {
+            importBook(*w, c.book);
+        }
+        const qint64 grown = statusKb("VmHWM") - before;
+        ASSERT_FALSE(rec().messages.isEmpty());
+        EXPECT_EQ(rec().last(), c.message);
+        EXPECT_LT(grown, 4 * 1024) << "kB over the start of the run";
+        EXPECT_EQ(scannerCounts(ds), held);
+
+        const auto box = qv::makeMessageBox(rec().last(), qv::kInfoCaption, false, nullptr);
+        box->show();
+        qvtest::pump();
+        EXPECT_LE(box->frameGeometry().width(), screen.width());
+        EXPECT_LE(box->frameGeometry().height(), screen.height());
+        box->hide();
     }
 }
 

@@ -43,7 +43,47 @@ std::unique_ptr<MessageService> &current()
 /// Whether the installed service is the default one (not a caller's own).
 bool currentIsDefault = true;
 
+const QChar kEllipsis(0x2026);
+
+/// The first `n` characters of `s`, one fewer when the cut would split a
+/// surrogate pair.
+QString headOf(const QString &s, qsizetype n)
+{
+    if (n > 0 && n < s.size() && s.at(n - 1).isHighSurrogate())
+        --n;
+    return s.left(n);
+}
+
+/// The last `n` characters of `s`, one fewer when the cut would split a
+/// surrogate pair.
+QString tailOf(const QString &s, qsizetype n)
+{
+    if (n > 0 && n < s.size() && s.at(s.size() - n).isLowSurrogate())
+        --n;
+    return s.right(n);
+}
+
 } // namespace
+
+QString messageText(const QString &text)
+{
+    if (text.size() <= kMessageMaxLineChars && !text.contains(QLatin1Char('\n')))
+        return text; // every ordinary message
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (lines.size() > kMessageMaxLines) {
+        lines.resize(kMessageMaxLines - 1);
+        lines.append(QString(kEllipsis));
+    }
+    for (QString &line : lines)
+        if (line.size() > kMessageMaxLineChars) {
+            const qsizetype head = kMessageMaxLineChars / 2;
+            line = headOf(line, head) + kEllipsis + tailOf(line, kMessageMaxLineChars - head - 1);
+        }
+    QString out = lines.join(QLatin1Char('\n'));
+    if (out.size() > kMessageMaxChars)
+        out = headOf(out, kMessageMaxChars - 1) + kEllipsis;
+    return out;
+}
 
 MessageService &messages() { return *current(); }
 
@@ -64,24 +104,27 @@ void setDefaultMessageService(std::function<std::unique_ptr<MessageService>()> m
         current() = makeDefault();
 }
 
-void showInfo(const QString &text, QWidget *parent) { messages().info(text, parent); }
-bool askYesNo(const QString &text, QWidget *parent) { return messages().question(text, kInfoCaption, true, parent); }
+void showInfo(const QString &text, QWidget *parent) { messages().info(messageText(text), parent); }
+bool askYesNo(const QString &text, QWidget *parent)
+{
+    return messages().question(messageText(text), kInfoCaption, true, parent);
+}
 bool askYesNo(const QString &text, bool defaultYes, QWidget *parent)
 {
-    return messages().question(text, kInfoCaption, defaultYes, parent);
+    return messages().question(messageText(text), kInfoCaption, defaultYes, parent);
 }
 bool askConfirm(const QString &text, QWidget *parent)
 {
-    return messages().question(text, kConfirmCaption, true, parent);
+    return messages().question(messageText(text), kConfirmCaption, true, parent);
 }
 int showModal(QDialog *dialog) { return messages().exec(dialog); }
 void showError(const QString &text, QWidget *parent)
 {
-    messages().error(kUncaughtPrefix + QLatin1Char('\n') + text, parent);
+    messages().error(messageText(kUncaughtPrefix + QLatin1Char('\n') + text), parent);
 }
 void showConnectionLost(const QString &why, QWidget *parent)
 {
-    messages().error(kConnectionLostPrefix + QLatin1Char('\n') + why, parent);
+    messages().error(messageText(kConnectionLostPrefix + QLatin1Char('\n') + why), parent);
 }
 
 } // namespace qv

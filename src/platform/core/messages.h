@@ -19,6 +19,8 @@ struct Message {
 };
 
 /// Where every message box and modal window of the program goes through.
+/// The shorthands below hand the service a text already shortened by
+/// messageText (so a recorder records what the operator reads).
 /// A program with windows installs the message boxes (qv::useMessageBoxes,
 /// platform/ui/message_boxes.h); tests install a recorder (MessageRecorder,
 /// platform/ui/message_recorder.h) so no test waits on a modal loop. Code
@@ -63,6 +65,22 @@ void showError(const QString &text, QWidget *parent = nullptr);
 /// The same box when a lost connection could not be opened again:
 /// "数据库连接因网络问题已经中断,请重试：", a line break, then `why`.
 void showConnectionLost(const QString &why, QWidget *parent = nullptr);
+
+/// The bounds of a message's text: its lines, each line's characters and
+/// the whole text's characters. Every message the program writes keeps far
+/// inside them; a value quoted in a message (a goods number read from a
+/// file, a server's answer) may not, and would make a box wider or taller
+/// than the screen.
+inline constexpr int kMessageMaxLines = 20;
+inline constexpr int kMessageMaxLineChars = 200;
+inline constexpr int kMessageMaxChars = 1000;
+/// `text` as a message box shows it: unchanged within the bounds; a line
+/// longer than kMessageMaxLineChars keeps its beginning and its end with
+/// "…" between them (the sentence around a long value stays readable);
+/// lines past kMessageMaxLines give way to one line "…"; and a text still
+/// longer than kMessageMaxChars is cut there, ending in "…". A character
+/// outside the basic plane is never split.
+QString messageText(const QString &text);
 
 inline const QString kInfoCaption = QStringLiteral("信息框");
 inline const QString kConfirmCaption = QStringLiteral("确认框");

@@ -1,10 +1,12 @@
 #include "platform/core/codecs.h"
+#include "platform/core/line_reader.h"
 #include "platform/core/messages.h"
 #include "platform/core/owned_folder.h"
 #include "platform/core/paths.h"
 #include "platform/core/settings.h"
 #include "support/harness.h"
 
+#include <QBuffer>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -256,6 +258,95 @@ TEST_F(UiTest, RecorderCapturesMessagesAndScriptsModals)
     EXPECT_EQ(qv::showModal(&d), QDialog::Accepted);
     EXPECT_EQ(d.windowTitle(), QStringLiteral("seen"));
     EXPECT_EQ(rec().modalClasses, QStringList{QStringLiteral("QDialog")});
+}
+
+// What the message frame hands the box, and so the recorder: ordinary
+// messages as written; a long line keeps its head and its end around "…";
+// past 20 lines one line "…"; past 1 000 characters a cut ending in "…";
+// never half a character outside the basic plane.
+struct ShownTextCase {
+    const char *name;
+    QString text;
+    QString shown;
+};
+
+TEST_F(UiTest, MessagesShowLongValuesShortened)
+{
+    const QString e(QChar(0x2026));
+    const QString prefix = QStringLiteral("Excel表的第2行:商品信息中没有商品编号为:");
+    const QString suffix = QStringLiteral("的信息,请先将它加入到商品信息界面中!");
+    QStringList many, kept;
+    for (int i = 1; i <= 30; ++i)
+        many << QString::number(i);
+    kept = many.mid(0, 19) << e;
+    const QString g = QString::fromUcs4(U"\U00020000"); // one character, two UTF-16 units
+    const QString longLine(100, QLatin1Char('x'));
+    const ShownTextCase cases[] = {
+        {"ordinary", QStringLiteral("保存成功!"), QStringLiteral("保存成功!")},
+        {"ordinary, several lines", QStringLiteral("以下商品:\n00001\n00002"), QStringLiteral("以下商品:\n00001\n00002")},
+        {"a line of 200", QString(200, QLatin1Char('9')), QString(200, QLatin1Char('9'))},
+        {"a long value in a line", prefix + QString(40000, QLatin1Char('9')) + suffix,
+         prefix + QString(100 - prefix.size(), QLatin1Char('9')) + e + QString(99 - suffix.size(), QLatin1Char('9'))
+             + suffix},
+        {"30 lines", many.join(QLatin1Char('\n')), kept.join(QLatin1Char('\n'))},
+        {"20 long lines", QStringList(20, longLine).join(QLatin1Char('\n')),
+         QStringList(20, longLine).join(QLatin1Char('\n')).left(999) + e},
+        {"a pair at the head's cut", QString(99, QLatin1Char('a')) + g + QString(300, QLatin1Char('b')),
+         QString(99, QLatin1Char('a')) + e + QString(99, QLatin1Char('b'))},
+        {"a pair at the tail's cut", QString(300, QLatin1Char('a')) + g + QString(98, QLatin1Char('b')),
+         QString(100, QLatin1Char('a')) + e + QString(98, QLatin1Char('b'))},
+    };
+    for (const ShownTextCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(qv::messageText(c.text), c.shown);
+        rec().clear();
+        qv::showInfo(c.text);
+        qv::askYesNo(c.text);
+        qv::askConfirm(c.text);
+        EXPECT_EQ(rec().texts(), QStringList(3, c.shown));
+        rec().clear();
+        qv::showError(c.text);
+        EXPECT_EQ(rec().texts(), QStringList{qv::messageText(qv::kUncaughtPrefix + QLatin1Char('\n') + c.text)});
+    }
+}
+
+// A text read a line at a time: line ends "\n" and "\r\n", a last line
+// without its end, and a line past the bound refused by its number.
+TEST(LineReader, LinesAndTheBound)
+{
+    struct {
+        const char *name;
+        QByteArray bytes;
+        QList<QByteArray> lines; ///< read before the end or the refusal
+        int tooLong;             ///< the refused line's number; 0: read to the end
+    } cases[] = {
+        {"empty", "", {}, 0},
+        {"line ends", "a\nbb\r\n\ncccc", {"a", "bb", "", "cccc"}, 0},
+        {"a closing line end", "a\n", {"a"}, 0},
+        {"exactly the bound, with \\r\\n", "abcd\r\nx", {"abcd", "x"}, 0},
+        {"past the bound, ended", "ab\nabcde\nx", {"ab"}, 2},
+        {"past the bound, last line", "ab\nabcde", {"ab"}, 2},
+        {"far past the bound", "ab\n" + QByteArray(1 << 20, 'z') + "\nx", {"ab"}, 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QBuffer buffer;
+        buffer.setData(c.bytes);
+        ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+        qv::LineReader reader(&buffer, 4);
+        QList<QByteArray> read;
+        QByteArray line;
+        qv::LineReader::Result r;
+        while ((r = reader.next(&line)) == qv::LineReader::Line)
+            read << line;
+        EXPECT_EQ(read, c.lines);
+        EXPECT_EQ(r, c.tooLong ? qv::LineReader::TooLong : qv::LineReader::End);
+        if (c.tooLong) {
+            EXPECT_EQ(reader.lineNumber(), c.tooLong);
+            EXPECT_TRUE(line.isEmpty());
+            EXPECT_LE(buffer.pos(), 3 + 6); // no further than the bound into the long line
+        }
+    }
 }
 
 } // namespace
