@@ -284,13 +284,26 @@ QStringList serverSockets(const QStringList &folders)
             QString dir;
             int port = 0;
             const QString file = folder + QLatin1Char('/') + name;
-            struct stat st {};
-            if (splitSocketFile(file, &dir, &port) && ::stat(QFile::encodeName(file).constData(), &st) == 0
-                && S_ISSOCK(st.st_mode) && acceptedServerUser(st.st_uid))
+            if (splitSocketFile(file, &dir, &port) && acceptedSocket(dir, port))
                 found << file;
         }
     }
     return found;
+}
+
+bool acceptedSocket(const QString &folder, int port)
+{
+    ConnParams p;
+    p.host = folder;
+    p.port = port;
+    uid_t uid = 0;
+    if (socketServerUid(p, &uid))
+        return acceptedServerUser(uid);
+    // nothing listens: the file's owner, the user whose server left it there
+    struct stat st {};
+    return !folder.startsWith(QLatin1Char('@'))
+        && ::stat(QFile::encodeName(socketFile(folder, port)).constData(), &st) == 0 && S_ISSOCK(st.st_mode)
+        && acceptedServerUser(st.st_uid);
 }
 
 bool acceptedServerUser(uid_t uid)
@@ -329,6 +342,28 @@ bool socketServerUid(const ConnParams &p, uid_t *uid)
     if (ok)
         *uid = peer.uid;
     return ok;
+}
+
+void serverAddress(const QString &server, const QString &port, QString *host, int *portNumber)
+{
+    *host = server;
+    bool ok = false;
+    const int number = port.trimmed().toInt(&ok);
+    *portNumber = ok && number > 0 && number <= 65535 ? number : kDefaultServerPort;
+    splitSocketFile(server, host, portNumber);
+}
+
+QString serverNameRefusal(const QString &mode, const QString &server, const QString &port)
+{
+    const QString host = server.trimmed();
+    const bool list = host.contains(QLatin1Char(','));
+    if (mode == kModeOtherComputer) {
+        if (list || host.startsWith(QLatin1Char('@')) || host.contains(QLatin1Char('/')))
+            return kMsgNetworkHostNotOne;
+    } else if (list) {
+        return kMsgInstanceNotOne;
+    }
+    return port.contains(QLatin1Char(',')) ? kMsgPortNotOne : QString();
 }
 
 bool splitSocketFile(const QString &server, QString *folder, int *port)
@@ -467,11 +502,7 @@ void stopLocalInstance()
 ConnParams paramsFor(const Tserver &server, const QString &database)
 {
     ConnParams p;
-    p.host = server.DataSource;
-    bool ok = false;
-    const int port = server.dkh.trimmed().toInt(&ok);
-    p.port = ok && port > 0 && port <= 65535 ? port : kDefaultServerPort;
-    splitSocketFile(server.DataSource, &p.host, &p.port);
+    serverAddress(server.DataSource, server.dkh, &p.host, &p.port);
     p.user = server.dlm;
     p.password = unscramble(server.Password);
     p.database = database;
@@ -526,10 +557,12 @@ constexpr int kShowWaitAfterMs = 300;
 // program's own user, so that a listener coming up meanwhile gets nothing.
 QString acceptSocketServer(ConnParams *p, QString *error)
 {
-    if (passesTheNetwork(p->host) || !p->requirePeer.isEmpty())
+    if (passesTheNetwork(p->host))
         return {};
     if (p->host.isEmpty())
         p->host = QStringLiteral("/var/run/postgresql"); // where libpq looks without a host
+    if (!p->requirePeer.isEmpty())
+        return {};
     uid_t uid = 0;
     if (!socketServerUid(*p, &uid)) {
         p->requirePeer = systemUserName(::geteuid());
@@ -574,6 +607,9 @@ MasterConnection connectMaster(const ServerChoice &choice, const Notify &notify,
         r.outcome = Outcome::failure(text);
         return r;
     };
+    // one server, named the way its page reaches it: nothing is started or dialled for anything else
+    if (const QString refused = serverNameRefusal(choice.mode, choice.server, choice.port); !refused.isEmpty())
+        return fail(refused);
     const bool automatic = choice.mode == kModeAutomatic;
     // the manual mode may name the local instance by its socket: it is started as in the automatic mode
     const bool ownInstance =
@@ -641,8 +677,7 @@ MasterConnection connectMaster(const ServerChoice &choice, const Notify &notify,
         p.password = choice.password;
         p.database = kMaintenanceDb;
         if (choice.mode == kModeManualLocal) {
-            p.port = kDefaultServerPort;
-            splitSocketFile(choice.server, &p.host, &p.port);
+            serverAddress(choice.server, QString(), &p.host, &p.port);
         } else {
             bool ok = false;
             p.port = choice.port.trimmed().toInt(&ok);
@@ -752,6 +787,12 @@ StoredResult connectStored(const SystemNames &names)
             cur_server.dlm = p.user; // an older program stored the server's own login
         }
         cur_server.serverUser = p.requirePeer; // whatever was stored: the user the instance runs as
+    }
+    // the stored server is held to the rule its page keeps (an older program stored what was typed)
+    r.message = serverNameRefusal(r.stored.dlfs, cur_server.DataSource, cur_server.dkh);
+    if (!r.message.isEmpty()) {
+        r.error = QStringLiteral("stored server \"%1\" port \"%2\" refused").arg(cur_server.DataSource, cur_server.dkh);
+        return r;
     }
     ConnParams p;
     bool userFirstSeen = false;

@@ -114,6 +114,12 @@ QString sharingNote(bool withFile = false, int movedFrom = 0);
 /// those whose owner is an accepted server user (acceptedServerUser), as
 /// anyone may put a socket in a shared folder such as /tmp.
 QStringList serverSockets(const QStringList &folders = {});
+/// True when the Unix socket `folder` (a path, or an abstract name starting
+/// with '@') and `port` is served by an accepted server user: the user the
+/// kernel names for the process listening there (socketServerUid, what
+/// libpq's requirepeer checks), or, when nothing listens, the owner of the
+/// socket file; false when there is neither.
+bool acceptedSocket(const QString &folder, int port);
 /// True for the system users whose server on a Unix socket is sent a login:
 /// root, the system's database user (postgres) and the user running the
 /// program; never another ordinary user of the computer.
@@ -122,6 +128,20 @@ bool acceptedServerUser(uid_t uid);
 /// folder, or an abstract name starting with '@', and p.port), asked of the
 /// kernel without a byte sent; false when nothing serves it.
 bool socketServerUid(const ConnParams &p, uid_t *uid);
+/// Where a server box's text (`server`, with the stored or typed port
+/// `port`) leads: a host name or address, a socket folder, or a socket file
+/// split into its folder and port (splitSocketFile). A port that is no
+/// number from 1 to 65535 reads as kDefaultServerPort.
+void serverAddress(const QString &server, const QString &port, QString *host, int *portNumber);
+/// The operator's text when a server box cannot name one server the way
+/// `mode` reaches it, else empty. libpq tries each entry of a list (a comma)
+/// in turn, a socket among them included, so a list is never accepted, in
+/// the server nor in the port; the network page (kModeOtherComputer) takes
+/// a host name or address, never a socket path (one starting with '/' or
+/// '@', or holding a '/'). 手动连接 takes a socket folder or file too, which
+/// then must pass the server user check (acceptedSocket). Said for what the
+/// operator types and for the stored connection read at start alike.
+QString serverNameRefusal(const QString &mode, const QString &server, const QString &port);
 /// The server and port of a server named by its socket file
 /// ("/run/postgresql/.s.PGSQL.5433" → "/run/postgresql", 5433); false for
 /// any other name.
@@ -251,6 +271,11 @@ inline const QString kMsgServerAsksPasswordInClear =
 inline const QString kMsgServerOfOtherUser =
     QStringLiteral("连接失败,这个数据库服务器由本机的其它用户运行,不是认可的用户(root、postgres、当前用户或第一次连接时的用户),"
                    "为了安全,登录名密码没有发送!");
+inline const QString kMsgNetworkHostNotOne =
+    QStringLiteral("ip地址或域名只能是一个主机名或IP地址,不能是多个地址(用逗号隔开),也不能是套接字路径!");
+inline const QString kMsgInstanceNotOne =
+    QStringLiteral("实例名只能是一个主机名、一个套接字文件夹或一个套接字文件,不能是用逗号隔开的多个!");
+inline const QString kMsgPortNotOne = QStringLiteral("端口号只能是一个,不能是用逗号隔开的多个!");
 inline const QString kMsgAccountSetConnectFailed = QStringLiteral("数据库连接失败!");
 /// Another connection held a lock the program's own reads at the start or
 /// the login needed past kReadLockTimeoutMs.

@@ -246,14 +246,22 @@ void Tsp_server_frm::get_server()
 {
     // the database servers of this computer: the program's own instance (by
     // its socket), the standard server, the servers running here (by their
-    // sockets), and the one this computer used last time in this mode
+    // sockets), and the one this computer used last time in this mode: by
+    // name, or by its socket while an accepted user serves it (as those
+    // found running), never a list
     ComboBox1->clear();
     ComboBox1->setEditText(QString());
     QStringList items{localInstanceSocket(), QStringLiteral("localhost")};
     const StoredConnection stored = readStoredConnection();
     QStringList more = serverSockets();
-    if (stored.dlfs == kModeManualLocal)
-        more << stored.dataSource.trimmed();
+    if (const QString last = stored.dataSource.trimmed();
+        stored.dlfs == kModeManualLocal && serverNameRefusal(stored.dlfs, last, stored.dkh).isEmpty()) {
+        QString host;
+        int port = 0;
+        serverAddress(last, stored.dkh, &host, &port);
+        if (passesTheNetwork(host) || acceptedSocket(host, port))
+            more << last;
+    }
     for (const QString &item : std::as_const(more))
         if (!item.isEmpty() && !items.contains(item))
             items << item;

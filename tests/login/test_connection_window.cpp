@@ -63,15 +63,21 @@ protected:
         showConnectionWindow(fh);
         return sp_server_frm;
     }
-    // Fills the "other computer" page with the test server.
-    void fillOtherComputer(Tsp_server_frm *w, const QString &password)
+    // The test server as 手动连接 names it: its socket file (the network
+    // page takes host names and addresses alone), or its host name.
+    static QString testServerName()
     {
         const qv::ConnParams p = qvtest::server();
-        child<QTabWidget>(w, QStringLiteral("PageControl1"))->setCurrentIndex(1);
-        child<QLineEdit>(w, QStringLiteral("Edit2"))->setText(QStringLiteral("  ") + p.host + QStringLiteral(" "));
-        child<QLineEdit>(w, QStringLiteral("Edit3"))->setText(QString::number(p.port));
-        child<QLineEdit>(w, QStringLiteral("Edit21"))->setText(p.user);
-        child<QLineEdit>(w, QStringLiteral("Edit4"))->setText(password);
+        return passesTheNetwork(p.host) ? p.host : p.host + QStringLiteral("/.s.PGSQL.%1").arg(p.port);
+    }
+    // Fills 手动连接 with the test server.
+    void fillManual(Tsp_server_frm *w, const QString &password)
+    {
+        const qv::ConnParams p = qvtest::server();
+        child<QRadioButton>(w, QStringLiteral("RadioButton2"))->click();
+        child<QComboBox>(w, QStringLiteral("ComboBox1"))->setEditText(QStringLiteral("  ") + testServerName() + QStringLiteral(" "));
+        child<QLineEdit>(w, QStringLiteral("Edit20"))->setText(p.user);
+        child<QLineEdit>(w, QStringLiteral("Edit1"))->setText(password);
     }
     QString stored(const QString &name) { return qv::Registry(names.registryKey()).readString(name); }
 
@@ -82,31 +88,34 @@ protected:
     QString sjkmc;
 };
 
-TEST_F(Windows, OtherComputerConnectionIsStoredScrambledAndReused)
+TEST_F(Windows, ConnectionIsStoredScrambledAndReused)
 {
     const qv::ConnParams p = qvtest::server();
+    const QString server = testServerName();
     // the test server trusts its socket, so any password gets in; a real one would be checked
     const QString password = p.password.isEmpty() ? QStringLiteral("Kx9-密码-secret") : p.password;
     Tsp_server_frm *w = openConnectionWindow();
-    fillOtherComputer(w, password);
+    fillManual(w, password);
     w->SpeedButton1Click();
     qvtest::pump();
 
-    EXPECT_TRUE(rec().texts().isEmpty()) << rec().texts().join(QLatin1Char('|')).toStdString();
+    const QStringList firstRun = QFile::exists(qv::dataFile(QStringLiteral("user.txt"))) ? QStringList{}
+                                                                                          : QStringList{kFirstRun};
+    EXPECT_EQ(rec().texts(), firstRun);
     EXPECT_EQ(sp_server_frm, nullptr);
     ASSERT_NE(sp_zt_select_frm, nullptr);
     EXPECT_TRUE(sp_zt_select_frm->isVisible());
     EXPECT_EQ(guard.programEnded, 0);
-    EXPECT_EQ(cur_server.DataSource, p.host);
+    EXPECT_EQ(cur_server.DataSource, server);
     EXPECT_EQ(cur_server.dlm, p.user);
     EXPECT_EQ(cur_server.Password, logintest::scrambled(password));
     EXPECT_EQ(cur_server.dkh, QString::number(p.port));
 
-    EXPECT_EQ(stored(kRegDataSource), p.host);
+    EXPECT_EQ(stored(kRegDataSource), server);
     EXPECT_EQ(stored(kRegLogin), p.user);
     EXPECT_EQ(stored(kRegPassword), logintest::scrambled(password));
     EXPECT_EQ(stored(kRegPort), QString::number(p.port));
-    EXPECT_EQ(stored(kRegMode), QStringLiteral("3"));
+    EXPECT_EQ(stored(kRegMode), kModeManualLocal);
     const QByteArray bytes = logintest::registryBytes();
     EXPECT_FALSE(bytes.contains(password.toUtf8()));
     EXPECT_FALSE(bytes.contains("Kx9"));
@@ -127,34 +136,38 @@ TEST_F(Windows, OtherComputerConnectionIsStoredScrambledAndReused)
     // "上次设置": the page's boxes take the stored values, the password still scrambled
     delete sp_zt_select_frm;
     w = openConnectionWindow(kOpenedFromAccountSets);
-    auto *last = child<QCheckBox>(w, QStringLiteral("CheckBox2"));
-    child<QTabWidget>(w, QStringLiteral("PageControl1"))->setCurrentIndex(1);
+    child<QRadioButton>(w, QStringLiteral("RadioButton2"))->click();
+    auto *last = child<QCheckBox>(w, QStringLiteral("CheckBox1"));
     last->click();
     EXPECT_TRUE(last->isChecked());
-    EXPECT_EQ(child<QLineEdit>(w, QStringLiteral("Edit2"))->text(), p.host);
-    EXPECT_EQ(child<QLineEdit>(w, QStringLiteral("Edit3"))->text(), QString::number(p.port));
-    EXPECT_EQ(child<QLineEdit>(w, QStringLiteral("Edit4"))->text(), logintest::scrambled(password));
-    EXPECT_FALSE(child<QLineEdit>(w, QStringLiteral("Edit4"))->isEnabled());
+    EXPECT_EQ(child<QComboBox>(w, QStringLiteral("ComboBox1"))->currentText(), server);
+    EXPECT_EQ(child<QLineEdit>(w, QStringLiteral("Edit20"))->text(), p.user);
+    EXPECT_EQ(child<QLineEdit>(w, QStringLiteral("Edit1"))->text(), logintest::scrambled(password));
+    EXPECT_FALSE(child<QLineEdit>(w, QStringLiteral("Edit1"))->isEnabled());
+    rec().clear();
     w->SpeedButton1Click();
     qvtest::pump();
-    EXPECT_TRUE(rec().texts().isEmpty()) << rec().texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(rec().texts(), firstRun);
     EXPECT_EQ(cur_server.Password, logintest::scrambled(password));
     EXPECT_EQ(sp_server_frm, nullptr);
 
-    // the first page's "上次设置" wants a stored connection of its own mode
+    // the network page's "上次设置" wants a stored connection of its own mode
+    rec().clear();
     w = openConnectionWindow();
-    child<QRadioButton>(w, QStringLiteral("RadioButton2"))->click();
-    child<QCheckBox>(w, QStringLiteral("CheckBox1"))->click();
+    child<QTabWidget>(w, QStringLiteral("PageControl1"))->setCurrentIndex(1);
+    child<QCheckBox>(w, QStringLiteral("CheckBox2"))->click();
     EXPECT_EQ(rec().last(), QStringLiteral("没有上次设置,请手动输入!"));
-    EXPECT_FALSE(child<QCheckBox>(w, QStringLiteral("CheckBox1"))->isChecked());
-    EXPECT_TRUE(child<QLineEdit>(w, QStringLiteral("Edit1"))->isEnabled());
+    EXPECT_FALSE(child<QCheckBox>(w, QStringLiteral("CheckBox2"))->isChecked());
+    EXPECT_TRUE(child<QLineEdit>(w, QStringLiteral("Edit4"))->isEnabled());
 }
 
 TEST_F(Windows, ShowingTheWindowRestoresTheStoredMode)
 {
+    // the last server: the test server, by its socket while an accepted user serves it
+    const QString lastServer = testServerName();
     qv::Registry reg(names.registryKey());
     reg.writeString(kRegMode, kModeManualLocal);
-    reg.writeString(kRegDataSource, QStringLiteral("/run/postgresql"));
+    reg.writeString(kRegDataSource, lastServer);
     Tsp_server_frm *w = openConnectionWindow();
     // without "Showing" the stored mode is not looked at
     EXPECT_TRUE(child<QRadioButton>(w, QStringLiteral("RadioButton1"))->isChecked());
@@ -166,8 +179,8 @@ TEST_F(Windows, ShowingTheWindowRestoresTheStoredMode)
     for (int i = 0; i < instances->count(); ++i)
         items << instances->itemText(i);
     QStringList expected = QStringList{localInstanceSocket(), QStringLiteral("localhost")} + serverSockets();
-    if (!expected.contains(QStringLiteral("/run/postgresql")))
-        expected << QStringLiteral("/run/postgresql");
+    if (!expected.contains(lastServer))
+        expected << lastServer;
     EXPECT_EQ(items, expected);
     EXPECT_EQ(instances->currentText(), QString());
     // the sharing note waits for the automatic database of this data folder
@@ -186,7 +199,7 @@ TEST_F(Windows, ShowingTheWindowRestoresTheStoredMode)
     EXPECT_EQ(child<QTabWidget>(w, QStringLiteral("PageControl1"))->currentIndex(), 1);
     // the last server of the manual mode is offered in its mode only
     instances = child<QComboBox>(w, QStringLiteral("ComboBox1"));
-    EXPECT_EQ(instances->findText(QStringLiteral("/run/postgresql")), -1);
+    EXPECT_EQ(instances->findText(lastServer), -1);
     EXPECT_EQ(instances->itemText(0), localInstanceSocket());
 }
 
@@ -288,9 +301,9 @@ TEST_F(Windows, RefusalsAndFailuresLeaveNothingStored)
          {QStringLiteral("ip地址或域名不能为空!")}},
         {"empty port", 1, {QStringLiteral("h"), QString(), QStringLiteral("sa")}, false, {QStringLiteral("端口号不能为空!")}},
         {"empty login", 1, {QStringLiteral("h"), QStringLiteral("1"), QString()}, false, {QStringLiteral("登录名不能为空!")}},
-        {"port not a number", 1, {p.host, QStringLiteral("54x"), p.user}, false, {otherFailed}},
+        {"port not a number", 1, {QStringLiteral("127.0.0.1"), QStringLiteral("54x"), p.user}, false, {otherFailed}},
         {"unreachable server", 1, {QStringLiteral("127.0.0.1"), closedPort, p.user}, false, {otherFailed}},
-        {"no account set of this system", 1, {p.host, QString::number(p.port), p.user}, true, {noSet}},
+        {"no account set of this system", 0, {testServerName(), QString(), p.user}, true, {kFirstRun, noSet}},
         {"empty instance", 0, {QString(), QString(), QStringLiteral("sa")}, false,
          {kFirstRun, QStringLiteral("实例名不能为空!")}},
         {"empty local login", 0, {QStringLiteral("localhost"), QString(), QStringLiteral("  ")}, false,

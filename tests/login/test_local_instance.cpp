@@ -1124,14 +1124,15 @@ TEST_F(LocalInstance, WrongPasswordIsRefusedWithTheModesMessage)
         createCatalogue(a);
         catalogueAccountSet(a, {names.xtmc + QStringLiteral("_set"), QStringLiteral("账套"), names.xtmc, names.xtbb,
                                 QString()});
-        // this role must give its password, even on the socket that trusts everyone else
+        // this role must give its password, even on the socket that trusts everyone else,
+        // and comes in over TLS as the network login does
         QFile hba(localInstanceDir() + QStringLiteral("/data/pg_hba.conf"));
         ASSERT_TRUE(hba.open(QIODevice::ReadOnly));
         const QByteArray rules = hba.readAll();
         hba.close();
         if (!rules.startsWith("local all qv_pwtest")) {
             ASSERT_TRUE(hba.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            hba.write("local all qv_pwtest scram-sha-256\n" + rules);
+            hba.write("local all qv_pwtest scram-sha-256\nhostssl all qv_pwtest 127.0.0.1/32 scram-sha-256\n" + rules);
             hba.close();
         }
         qv::exec(a, QStringLiteral("select pg_reload_conf()"));
@@ -1156,12 +1157,11 @@ TEST_F(LocalInstance, WrongPasswordIsRefusedWithTheModesMessage)
     }
     ASSERT_TRUE(refused);
 
-    // the port is typed on the "other computer" page (the manual local mode
-    // reaches the standard port only)
+    // the "other computer" page, on this computer's address and the instance's port
     showConnectionWindow();
     Tsp_server_frm *w = sp_server_frm;
     child<QTabWidget>(w, QStringLiteral("PageControl1"))->setCurrentIndex(1);
-    child<QLineEdit>(w, QStringLiteral("Edit2"))->setText(admin.host);
+    child<QLineEdit>(w, QStringLiteral("Edit2"))->setText(QStringLiteral("127.0.0.1"));
     child<QLineEdit>(w, QStringLiteral("Edit3"))->setText(QString::number(admin.port));
     child<QLineEdit>(w, QStringLiteral("Edit21"))->setText(QStringLiteral("qv_pwtest"));
     child<QLineEdit>(w, QStringLiteral("Edit4"))->setText(QStringLiteral("wrong"));

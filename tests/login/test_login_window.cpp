@@ -405,13 +405,15 @@ protected:
     }
     void storeServer(int port)
     {
+        // the test server as 手动连接 names it: by its socket file (a socket is never a network server)
         const qv::ConnParams p = qvtest::server();
         Tserver s;
-        s.DataSource = p.host;
+        s.DataSource = passesTheNetwork(p.host) ? p.host : p.host + QStringLiteral("/.s.PGSQL.%1").arg(port);
         s.dlm = p.user;
         s.Password = logintest::scrambled(p.password);
         s.dkh = QString::number(port);
-        storeConnection(s, kModeOtherComputer, names);
+        s.serverUser = p.requirePeer;
+        storeConnection(s, kModeManualLocal, names);
     }
     enum Shown { Connection, AccountSets, LoginWindow, Several };
     Shown shown()

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTabWidget>
 
 #include <fcntl.h>
 #include <grp.h>
@@ -263,6 +264,11 @@ TEST_F(SocketLogin, AnotherUsersSocketIsNeitherOfferedNorSentThePassword)
                 if (way.way != StoredBeforeUsersWereKept)
                     before.serverUser = me;
                 storeConnection(before, kModeManualLocal);
+                // the instance list offers the last server only while an accepted user serves it
+                showConnectionWindow();
+                EXPECT_FALSE(offered(sp_server_frm).contains(listener.socket()))
+                    << offered(sp_server_frm).join(u' ').toStdString();
+                delete sp_server_frm;
             }
             if (way.way == Typed || way.way == LastSettings) {
                 showConnectionWindow();
@@ -294,6 +300,144 @@ TEST_F(SocketLogin, AnotherUsersSocketIsNeitherOfferedNorSentThePassword)
             delete sp_server_frm;
             EXPECT_FALSE(listener.heard().contains('p')) << "the password went to the other user's listener";
         }
+    }
+}
+
+// libpq tries each host of a list in turn, a socket among them, where TLS is
+// void and, with a network host first, no server user is required. So the
+// network page takes one host name or address, 手动连接 one server (a socket
+// there passes the server user check), the port one port; a stored
+// connection read at start is held to the same rule, and the data layer
+// refuses a list, TLS on a socket and a server user on a network host. The
+// other user's listener, on the port the rows name, hears nothing at all:
+// not even a startup message (the login name and the database).
+TEST_F(SocketLogin, HostListsAndSocketsOffTheirPageReachNoListener)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a listener of another system user needs root to start it";
+    const struct passwd *nobody = ::getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+    const int port = freeSocketPortInTmp(); // nothing listens on 127.0.0.1 there either
+    OtherUsersListener listener(QStringLiteral("/tmp"), port, nobody->pw_uid);
+    ASSERT_TRUE(listener.ok());
+    const QString n = QString::number(port);
+    const QString socketFile = listener.socket();
+
+    enum Way { NetworkPage, NetworkLastSettings, ManualTyped, StoredAtStart };
+    const struct {
+        const char *name;
+        Way way;
+        QString mode, server, port, message;
+    } rows[] = {
+        {"network page: an address, then the socket folder", NetworkPage, kModeOtherComputer,
+         QStringLiteral("127.0.0.1,/tmp"), n, kMsgNetworkHostNotOne},
+        {"network page: the socket folder, then an address", NetworkPage, kModeOtherComputer,
+         QStringLiteral("/tmp,127.0.0.1"), n, kMsgNetworkHostNotOne},
+        {"network page: the socket folder", NetworkPage, kModeOtherComputer, QStringLiteral("/tmp"), n,
+         kMsgNetworkHostNotOne},
+        {"network page: an abstract socket name", NetworkPage, kModeOtherComputer, QStringLiteral("@tmp"), n,
+         kMsgNetworkHostNotOne},
+        {"network page: a name holding a path", NetworkPage, kModeOtherComputer, QStringLiteral("localhost/tmp"), n,
+         kMsgNetworkHostNotOne},
+        {"network page: a port list", NetworkPage, kModeOtherComputer, QStringLiteral("127.0.0.1"),
+         n + QStringLiteral(",") + n, kMsgPortNotOne},
+        {"network page, 上次设置: a stored list", NetworkLastSettings, kModeOtherComputer,
+         QStringLiteral("127.0.0.1,/tmp"), n, kMsgNetworkHostNotOne},
+        {"手动连接: an address, then the socket folder", ManualTyped, kModeManualLocal,
+         QStringLiteral("localhost,/tmp"), QString(), kMsgInstanceNotOne},
+        {"手动连接: another socket, then the listener's", ManualTyped, kModeManualLocal,
+         QStringLiteral("/nonexistent,") + socketFile, QString(), kMsgInstanceNotOne},
+        {"stored network connection: an address, then the socket folder", StoredAtStart, kModeOtherComputer,
+         QStringLiteral("127.0.0.1,/tmp"), n, kMsgNetworkHostNotOne},
+        {"stored network connection: the socket folder", StoredAtStart, kModeOtherComputer, QStringLiteral("/tmp"), n,
+         kMsgNetworkHostNotOne},
+        {"stored network connection: a port list", StoredAtStart, kModeOtherComputer, QStringLiteral("127.0.0.1"),
+         n + QStringLiteral(",5432"), kMsgPortNotOne},
+        {"stored 手动连接: an address, then the socket folder", StoredAtStart, kModeManualLocal,
+         QStringLiteral("127.0.0.1,/tmp"), n, kMsgInstanceNotOne},
+        {"stored 手动连接: the socket folder, then an address", StoredAtStart, kModeManualLocal,
+         QStringLiteral("/tmp,127.0.0.1"), n, kMsgInstanceNotOne},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        QFile::remove(qv::Registry::fileName());
+        rec().clear();
+        if (row.way == NetworkLastSettings || row.way == StoredAtStart) {
+            Tserver before;
+            before.DataSource = row.server;
+            before.dlm = QStringLiteral("sa");
+            before.Password = logintest::scrambled(kPasswordTyped);
+            before.dkh = row.port;
+            storeConnection(before, row.mode);
+        }
+        QStringList said{row.message};
+        if (row.way == StoredAtStart) {
+            // a plain start of the program says why, then shows the connection window
+            choose_first_window();
+            qvtest::pump();
+            ASSERT_NE(sp_server_frm, nullptr);
+            EXPECT_TRUE(sp_server_frm->isVisible());
+            // nor is a list offered as the last server
+            EXPECT_FALSE(offered(sp_server_frm).contains(row.server));
+        } else {
+            showConnectionWindow();
+            Tsp_server_frm *w = sp_server_frm;
+            ASSERT_NE(w, nullptr);
+            if (row.way == ManualTyped) {
+                fillManual(w, row.server, QStringLiteral("postgres"), kPasswordTyped);
+                if (!QFile::exists(qv::dataFile(QStringLiteral("user.txt"))))
+                    said.prepend(logintest::kFirstRun);
+            } else {
+                child<QTabWidget>(w, QStringLiteral("PageControl1"))->setCurrentIndex(1);
+                if (row.way == NetworkLastSettings) {
+                    child<QCheckBox>(w, QStringLiteral("CheckBox2"))->click();
+                } else {
+                    child<QLineEdit>(w, QStringLiteral("Edit2"))->setText(row.server);
+                    child<QLineEdit>(w, QStringLiteral("Edit3"))->setText(row.port);
+                    child<QLineEdit>(w, QStringLiteral("Edit21"))->setText(QStringLiteral("sa"));
+                    child<QLineEdit>(w, QStringLiteral("Edit4"))->setText(kPasswordTyped);
+                }
+            }
+            w->SpeedButton1Click();
+            qvtest::pump();
+            EXPECT_EQ(sp_server_frm, w) << "the window stays for another try";
+            EXPECT_EQ(stored(kRegMode), row.way == ManualTyped || row.way == NetworkPage ? QString() : row.mode)
+                << "nothing stored";
+        }
+        EXPECT_EQ(rec().texts(), said);
+        EXPECT_EQ(guard.loginShown, 0);
+        EXPECT_FALSE(qv::conn(qv::kConnCatalogue).isOpen());
+        delete sp_server_frm;
+        EXPECT_EQ(listener.heard(), QByteArray()) << "the other user's listener was sent a startup";
+    }
+
+    // the data layer: one host, TLS over the network alone, the server user on a socket alone
+    const struct {
+        const char *name;
+        QString host;
+        bool tls;
+        QString peer;
+    } params[] = {
+        {"a list with TLS required", QStringLiteral("127.0.0.1,/tmp"), true, QString()},
+        {"a list with the server user required", QStringLiteral("/nonexistent,/tmp"), false,
+         qv::systemUserName(::geteuid())},
+        {"TLS required on a socket", QStringLiteral("/tmp"), true, QString()},
+        {"a server user required on a network host", QStringLiteral("127.0.0.1"), false,
+         qv::systemUserName(::geteuid())},
+    };
+    for (const auto &c : params) {
+        SCOPED_TRACE(c.name);
+        qv::ConnParams p;
+        p.host = c.host;
+        p.port = port;
+        p.user = QStringLiteral("sa");
+        p.password = kPasswordTyped;
+        p.database = QStringLiteral("postgres");
+        p.requireTls = c.tls;
+        p.requirePeer = c.peer;
+        EXPECT_THROW(qv::openPg(QStringLiteral("list_probe"), p), qv::DbError);
+        qv::closeConnection(QStringLiteral("list_probe"));
+        EXPECT_EQ(listener.heard(), QByteArray()) << "the other user's listener was sent a startup";
     }
 }
 

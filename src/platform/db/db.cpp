@@ -353,6 +353,19 @@ ProcError::ProcError(const QString &operatorText) : std::runtime_error(operatorT
 QSqlDatabase openPg(const QString &name, const ConnParams &p)
 {
     PhaseTimer timed("connect");
+    // libpq tries every host of a list in turn, and takes a host starting
+    // with '/' or '@' for a Unix socket, where TLS is void; requirepeer
+    // holds on a socket alone. So one host, and each guard only where it
+    // holds: nothing is sent to a server the guards would not cover.
+    const bool socket = p.host.startsWith(QLatin1Char('/')) || p.host.startsWith(QLatin1Char('@'));
+    if (p.host.contains(QLatin1Char(',')) || (p.requireTls && socket) || (!p.requirePeer.isEmpty() && !socket)) {
+        DbError e(QStringLiteral("refused to connect to \"%1\": one host, TLS over the network, the server user on a "
+                                 "Unix socket")
+                      .arg(p.host),
+                  QStringLiteral("connect"), QStringLiteral("08001"));
+        e.detail = e.message;
+        throw e;
+    }
     QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)
                                                    : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
     if (db.isOpen())

@@ -68,7 +68,9 @@ public:
 
 inline const QString kProcNoReturn = QStringLiteral("执行语句时出现错误,无返回值!");
 
-/// Opens (or reopens) the named PostgreSQL connection; throws DbError.
+/// Opens (or reopens) the named PostgreSQL connection; throws DbError. A
+/// host list (a comma), requireTls on a Unix socket and requirePeer on a
+/// network host are refused before libpq sees them (SQLSTATE 08001).
 QSqlDatabase openPg(const QString &connectionName, const ConnParams &params);
 /// Opens the named SQLite connection on a file; throws DbError.
 QSqlDatabase openSqlite(const QString &connectionName, const QString &file);
