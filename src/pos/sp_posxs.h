@@ -180,8 +180,16 @@ public:
 
     /// The cursor to the box where the next goods are awaited.
     void focusEntry();
-    /// Makes the window the active one again after a payment's dialogs.
+    /// Makes the window the active one again after windows over it closed.
     void activateAgain();
+    /// Runs one function of the window (a button, its hot key, a menu
+    /// item): the hot keys are off while it runs, its dialogs' failures end
+    /// here, and after it, whatever windows it opened and in whatever order
+    /// they closed, the window is active with the cursor in its entry box.
+    void runAtTheSale(const std::function<void()> &function);
+    /// The end of every function: the cursor in the entry box, the window
+    /// active (unless it is closing).
+    void backAtTheSale();
 
 protected:
     void showEvent(QShowEvent *event) override;
