@@ -13,8 +13,9 @@
 //
 // A scanner types at the counter whatever window shows: a code ends with its
 // Enter. So every question here that drops or closes something (退出 with
-// lines, 删单, deleting a held sale, restoring a designed receipt)
-// preselects 否, and the Enter of a code scanned while it shows keeps it.
+// lines, 删单, deleting a held sale, restoring a designed receipt or the
+// grid columns) preselects 否, and the Enter of a code scanned while it
+// shows keeps it.
 //
 // Buttons whose dialogs live elsewhere (payment, holds, recharge, activities,
 // line edits, the member card, the whole-order discount) are bound by name to
