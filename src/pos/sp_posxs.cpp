@@ -827,8 +827,10 @@ void Tsp_posxs_frm::reject()
     // 否 preselected: a code scanned while the question shows ends with the
     // scanner's Enter, which must keep the sale
     if (m_opened && !m_closing && ClientDataSet1.recordCount() > 0
-        && !qv::askYesNo(QStringLiteral("真的要退出POS销售吗?"), false, this))
+        && !qv::askYesNo(QStringLiteral("真的要退出POS销售吗?"), false, this)) {
+        backAtTheSale();
         return;
+    }
     m_closing = true;
     Timer1->stop();
     clearHotKeys();
@@ -1019,9 +1021,12 @@ void Tsp_posxs_frm::enterCode(bool byBarcode)
         dialog->addposxs();
         return;
     }
-    qv::pos::HotKeyPause pause(this);
-    qv::fitToScreen(dialog); // before it shows: its size is fixed then
-    qv::showModal(dialog);
+    {
+        qv::pos::HotKeyPause pause(this);
+        qv::fitToScreen(dialog); // before it shows: its size is fixed then
+        qv::showModal(dialog);
+    }
+    activateAgain();
 }
 
 // --- buttons and hot keys ---------------------------------------------------------
@@ -1064,13 +1069,12 @@ void Tsp_posxs_frm::HotKeyManager1HotKeyPressed(int code)
 
 void Tsp_posxs_frm::SpeedButton_wglClick()
 {
-    {
-        qv::pos::HotKeyPause pause(this);
-        show_grid_columns(DBGridEh1, objectName(), windowTitle());
-    }
-    if (!discountsOn)
-        if (auto *c = DBGridEh1->columnByField(QStringLiteral("zk")))
-            c->setVisible(false);
+    runAtTheSale([this] {
+        show_grid_columns(DBGridEh1, objectName(), windowTitle(), true);
+        if (!discountsOn)
+            if (auto *c = DBGridEh1->columnByField(QStringLiteral("zk")))
+                c->setVisible(false);
+    });
 }
 
 void Tsp_posxs_frm::SpeedButton_helpClick()
@@ -1112,37 +1116,29 @@ void Tsp_posxs_frm::SpeedButtonsdClick()
 
 void Tsp_posxs_frm::runFunction(const QString &name)
 {
-    if (name == QStringLiteral("商品编号框"))
-        return SpeedButtonspbhkClick();
-    if (name == QStringLiteral("条码框"))
-        return SpeedButtontxmkClick();
-    if (name == QStringLiteral("删行"))
-        return SpeedButtonshClick();
-    if (name == QStringLiteral("删单"))
-        return SpeedButtonsdClick();
-    if (name == QStringLiteral("积分兑换") && Label208->text().isEmpty()) {
-        qv::showInfo(QStringLiteral("积分兑换只能用于有会员卡号的客户!"), this);
+    // the two box functions choose the box the cursor goes to
+    if (name == QStringLiteral("商品编号框") || name == QStringLiteral("条码框")) {
+        name == QStringLiteral("商品编号框") ? SpeedButtonspbhkClick() : SpeedButtontxmkClick();
+        activateAgain();
         return;
     }
-    const qv::pos::SaleAction action = qv::pos::saleAction(name);
-    if (!action)
-        return;
-    // The dialogs' own failures end here: the sale stays as it is.
-    try {
-        qv::pos::HotKeyPause pause(this);
-        action(*this);
-    } catch (...) {
-    }
-    // whatever the function did, by a click or its hot key, the next goods
-    // are awaited in the box they always are
-    if (isVisible() && !m_closing)
-        focusEntry();
+    runAtTheSale([this, name] {
+        if (name == QStringLiteral("删行"))
+            return SpeedButtonshClick();
+        if (name == QStringLiteral("删单"))
+            return SpeedButtonsdClick();
+        if (name == QStringLiteral("积分兑换") && Label208->text().isEmpty()) {
+            qv::showInfo(QStringLiteral("积分兑换只能用于有会员卡号的客户!"), this);
+            return;
+        }
+        if (const qv::pos::SaleAction action = qv::pos::saleAction(name))
+            action(*this);
+    });
 }
 
 void Tsp_posxs_frm::runPaymentType(const QString &sklb, qv::pos::PaymentStart how)
 {
-    try {
-        qv::pos::HotKeyPause pause(this);
+    runAtTheSale([this, sklb, how] {
         posxs_dysk = sklb == kMore ? QStringLiteral("N") : QStringLiteral("Y");
         posxs_sktg = QStringLiteral("N");
         if (const qv::pos::PaymentCheck &check = qv::pos::paymentCheck())
@@ -1161,22 +1157,41 @@ void Tsp_posxs_frm::runPaymentType(const QString &sklb, qv::pos::PaymentStart ho
                 return;
             }
         }
-        if (const qv::pos::PaymentAction &start = qv::pos::paymentStart()) {
+        if (const qv::pos::PaymentAction &start = qv::pos::paymentStart())
             start(*this, sklb, how);
-            activateAgain();
+    });
+}
+
+void Tsp_posxs_frm::runAtTheSale(const std::function<void()> &function)
+{
+    {
+        qv::pos::HotKeyPause pause(this);
+        // The dialogs' own failures end here: the sale stays as it is.
+        try {
+            function();
+        } catch (...) {
         }
-    } catch (...) {
-        activateAgain();
     }
+    backAtTheSale();
+}
+
+void Tsp_posxs_frm::backAtTheSale()
+{
+    // whatever the function did, by a click or its hot key, the next goods
+    // are awaited in the box they always are
+    if (!isVisible() || m_closing)
+        return;
+    focusEntry();
+    activateAgain();
 }
 
 void Tsp_posxs_frm::activateAgain()
 {
-    // The payment's dialogs close one after the other (the entry dialog,
-    // then the payment dialog); a window manager then activates a window of
-    // its choice, and the scanner's next code would reach no box. The sale
-    // window asks for the activation itself: the focus it gets back is the
-    // box clearall chose, or the one it had.
+    // Stacked windows closing one after the other (a message box, then the
+    // entry dialog, the payment or recharge dialog) leave the choice of the
+    // next active window to the window manager, which may pick none: the
+    // scanner's next code and the Alt keys would reach no box. The sale
+    // window asks for the activation itself.
     if (!isVisible() || m_closing)
         return;
     raise();

@@ -13,8 +13,9 @@
 //
 // A scanner types at the counter whatever window shows: a code ends with its
 // Enter. So every question here that drops or closes something (退出 with
-// lines, 删单, deleting a held sale, restoring a designed receipt)
-// preselects 否, and the Enter of a code scanned while it shows keeps it.
+// lines, 删单, deleting a held sale, restoring a designed receipt or the
+// grid columns) preselects 否, and the Enter of a code scanned while it
+// shows keeps it.
 //
 // Buttons whose dialogs live elsewhere (payment, holds, recharge, activities,
 // line edits, the member card, the whole-order discount) are bound by name to
@@ -180,8 +181,16 @@ public:
 
     /// The cursor to the box where the next goods are awaited.
     void focusEntry();
-    /// Makes the window the active one again after a payment's dialogs.
+    /// Makes the window the active one again after windows over it closed.
     void activateAgain();
+    /// Runs one function of the window (a button, its hot key, a menu
+    /// item): the hot keys are off while it runs, its dialogs' failures end
+    /// here, and after it, whatever windows it opened and in whatever order
+    /// they closed, the window is active with the cursor in its entry box.
+    void runAtTheSale(const std::function<void()> &function);
+    /// The end of every function: the cursor in the entry box, the window
+    /// active (unless it is closing).
+    void backAtTheSale();
 
 protected:
     void showEvent(QShowEvent *event) override;

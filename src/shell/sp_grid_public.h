@@ -42,7 +42,9 @@ bool applyGridLayout(QWidget *window, qv::DataGrid *grid, const QString &suffix 
 QString grid_layout_text(qv::DataGrid *grid);
 
 /// Opens the grid-columns dialog for a window's grid (the "网格列&T" button).
-void show_grid_columns(qv::DataGrid *grid, const QString &jmbh, const QString &jmmc);
+/// `takesScans`: a scanner types at the window (the counter), so the
+/// restore question preselects 否 and a code's Enter keeps the layout.
+void show_grid_columns(qv::DataGrid *grid, const QString &jmbh, const QString &jmmc, bool takesScans = false);
 
 inline const QString kGridLayoutLoadError = QStringLiteral("加载网格列时出现错误,可能是数据库连接中断引起的!");
 

@@ -290,7 +290,7 @@ void Tsp_xslsz_frm::SpeedButton_okClick()
 
 void Tsp_xslsz_frm::SpeedButton6Click()
 {
-    if (!qv::askYesNo(QStringLiteral("将会恢复到第一次使用系统时的网格列吗,真的要恢复吗?"), this))
+    if (!qv::askYesNo(QStringLiteral("将会恢复到第一次使用系统时的网格列吗,真的要恢复吗?"), !takesScans, this))
         return;
     try {
         qv::exec(qv::conn(qv::kConnAccountSet), kDeleteLayout, {{"jmbh", jmbh}});
@@ -304,7 +304,7 @@ void Tsp_xslsz_frm::SpeedButton6Click()
 
 // Declared with the other grid routines (shell/sp_grid_public.h); lives here
 // so those routines need no header of this dialog.
-void show_grid_columns(qv::DataGrid *grid, const QString &jmbh, const QString &jmmc)
+void show_grid_columns(qv::DataGrid *grid, const QString &jmbh, const QString &jmmc, bool takesScans)
 {
     try {
         if (!sp_xslsz_frm)
@@ -312,6 +312,7 @@ void show_grid_columns(qv::DataGrid *grid, const QString &jmbh, const QString &j
         sp_xslsz_frm->DBGridEh33 = grid;
         sp_xslsz_frm->jmbh = jmbh;
         sp_xslsz_frm->jmmc = jmmc;
+        sp_xslsz_frm->takesScans = takesScans;
         qv::showModal(sp_xslsz_frm);
     } catch (...) {
     }

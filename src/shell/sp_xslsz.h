@@ -21,6 +21,9 @@ public:
     QPointer<qv::DataGrid> DBGridEh33; ///< the grid being arranged
     QString jmbh;                      ///< layout key: window name (+ "mx")
     QString jmmc;                      ///< the window's caption
+    /// A scanner types at the window (the counter): the restore question
+    /// preselects 否.
+    bool takesScans = false;
 
     qv::Dataset *ClientDataSet1; ///< zdbh, zdmc, zdkd, checkbox
     qv::DataGrid *DBGridEh1;

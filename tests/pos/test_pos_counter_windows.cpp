@@ -18,6 +18,7 @@
 #include "platform/ui/window_placement.h"
 #include "pos/pos_activity_choosers.h"
 #include "pos/pos_held.h"
+#include "pos/pos_receipt.h"
 #include "pos/sp_posjbadd.h"
 #include "pos/sp_posxs_bb.h"
 #include "pos/sp_posxs_czydl.h"
@@ -31,6 +32,7 @@
 #include "shell/sp_main.h"
 #include "shell/sp_public_unit.h"
 #include "shell/sp_report_services.h"
+#include "shell/sp_xslsz.h"
 
 #include <QAction>
 #include <QScopeGuard>
@@ -509,6 +511,16 @@ TEST_F(CounterWindowsTest, QuestionsThatDropOrCloseSomethingPreselectNo)
         {"a held sale deleted", qv::pos::kMsgHeldAskDelete, deleteHeld},
         {"POS销售设计(恢复初始报表)", restore, [&] { printEntry(*w, "N611")->trigger(); }},
         {"会员充值设计(恢复初始报表)", restore, [&] { printEntry(*w, "N711")->trigger(); }},
+        {"网格列 恢复初始", QStringLiteral("将会恢复到第一次使用系统时的网格列吗,真的要恢复吗?"),
+         [&] {
+             rec().onModal = [](QDialog *d) {
+                 if (auto *columns = qobject_cast<Tsp_xslsz_frm *>(d))
+                     columns->SpeedButton6Click();
+                 return int(QDialog::Rejected);
+             };
+             w->SpeedButton_wgl->click();
+             rec().onModal = nullptr;
+         }},
     };
     for (const auto &q : questions) {
         SCOPED_TRACE(q.name);
@@ -666,5 +678,125 @@ TEST_F(CounterWindowsTest, ProgressWindowsStandAboveTheSaleWindow)
     });
 }
 
-} // namespace
+// Every function of the sale window that opens a window or a message, run
+// as the cashier runs it (a button clicked, a menu item, a hot key), with
+// its windows shown for real and closed one after the other as the cashier
+// closes them: after it the sale window is the active window, the cursor in
+// its entry box, and the scanner's next code is a line of the sale. Under X
+// with a window manager, which picks the next active window itself as the
+// windows close, the member recharge with a failed receipt print left none.
+TEST_F(CounterWindowsTest, EveryFunctionEndsAtTheSaleWindow)
+{
+    qv::pos::registerHeldSales();
+    qv::pos::heldSalesCheck() = {};
+    qv::pos::registerShiftLists();
+    qv::pos::registerCounterRecharge();
+    const auto forget = qScopeGuard([] { qv::pos::heldSalesCheck() = {}; });
+    run("insert into sp_wldwb (wldwbh, wldwmc, hykh) values ('C9', '丁', 'K9');"
+        "delete from sp_pos_kdszb where gjz = 'pos_sk_hycz';"
+        "insert into sp_pos_kdszb (gjz, sz) values ('pos_sk_hycz', '1')");
+    // What the cashier does with a window the function opened: the recharge
+    // is filled and paid by its 现金 button clicked, the entry dialog and a
+    // message box take Enter (否 where a question preselects it), any other
+    // dialog is closed.
+    const auto answer = [](QWidget *shown) {
+        QWidget *into = shown->focusWidget() ? shown->focusWidget() : shown;
+        if (auto *recharge = qobject_cast<Tsp_posxs_hyczselect_frm *>(shown)) {
+            recharge->Edit21->setText(QStringLiteral("K9"));
+            recharge->Edit22->setText(QStringLiteral("10"));
+            const auto cash = std::find_if(recharge->buttons.cbegin(), recharge->buttons.cend(),
+                                           [](QToolButton *b) { return b->text().startsWith(QStringLiteral("现金")); });
+            QStringList captions;
+            for (QToolButton *b : recharge->buttons)
+                captions << b->text();
+            EXPECT_NE(cash, recharge->buttons.cend()) << captions.join('|').toStdString();
+            if (cash == recharge->buttons.cend())
+                return recharge->reject();
+            QTest::mouseClick(*cash, Qt::LeftButton);
+        } else if (qobject_cast<QMessageBox *>(shown) || qobject_cast<Tsp_posxs_sk_sklb_frm *>(shown)) {
+            QTest::keyClick(into, Qt::Key_Return);
+        } else if (auto *d = qobject_cast<QDialog *>(shown)) {
+            d->reject();
+        }
+    };
+    const QString printFailed =
+        qv::pos::kMsgReceiptPrintFailed.arg(QStringLiteral("找不到打印机“没有这台打印机”"));
+    atTheCounter([&](Tsp_posxs_frm &w) {
+        host.receiptPrinter = QStringLiteral("没有这台打印机"); // the receipts' print fails
+        const struct {
+            const char *name;
+            std::function<void()> run;
+            QStringList texts; ///< the messages the function showed, in order
+        } functions[] = {
+            {"会员充值, the receipt's print failed", [&] { w.runFunction(QStringLiteral("会员充值")); },
+             {printFailed}},
+            {"会员卡 clicked, refused",
+             [&] { QTest::mouseClick(w.findChild<QToolButton *>(QStringLiteral("会员卡")), Qt::LeftButton); },
+             {QStringLiteral("会员卡请在开单前操作!")}},
+            {"删单, 否", [&] { QTest::mouseClick(w.findChild<QToolButton *>(QStringLiteral("删单")), Qt::LeftButton); },
+             {QStringLiteral("要删除这次的单据吗?")}},
+            {"现金 clicked, paid, the receipt's print failed",
+             [&] { QTest::mouseClick(w.paymentButtons.first(), Qt::LeftButton); }, {printFailed}},
+            {"本班销售单&C", [&] { QTest::mouseClick(w.SpeedButton5, Qt::LeftButton); }, {}},
+            {"网格列&T", [&] { QTest::mouseClick(w.SpeedButton_wgl, Qt::LeftButton); }, {}},
+            {"POS销售设计(恢复初始报表), 否", [&] { printEntry(w, "N611")->trigger(); },
+             {QStringLiteral("将会恢复到第一次使用系统时的报表,您设计的报表将会删除掉,真的要恢复吗?")}},
+            {"退出, 否", [&] { QTest::mouseClick(w.SpeedButton2, Qt::LeftButton); },
+             {QStringLiteral("真的要退出POS销售吗?")}},
+        };
+        for (const auto &f : functions) {
+            SCOPED_TRACE(f.name);
+            w.clearall();
+            scan(w, "690001"); // a sale in progress
+            ASSERT_EQ(w.ClientDataSet1.recordCount(), 1);
+            QStringList texts;
+            QList<QPointer<QWidget>> answered;
+            int stuck = 0;
+            QTimer cashier;
+            cashier.setInterval(20);
+            QObject::connect(&cashier, &QTimer::timeout, [&] {
+                QWidget *shown = QApplication::activeModalWidget();
+                if (!shown || shown == &w || !shown->isVisible())
+                    return;
+                if (answered.contains(shown)) {
+                    // an answer that did not close it: the window is closed, and the test fails
+                    if (++stuck > 100) {
+                        ADD_FAILURE() << shown->metaObject()->className() << " stayed open";
+                        shown->close();
+                        stuck = 0;
+                    }
+                    return;
+                }
+                stuck = 0;
+                answered << shown;
+                if (auto *box = qobject_cast<QMessageBox *>(shown))
+                    texts << box->text();
+                // answered from the event loop: a window the answer opens
+                // runs its own loop, in which this timer keeps polling
+                QTimer::singleShot(0, shown, [&answer, shown] {
+                    if (underX()) {
+                        (void)QTest::qWaitForWindowActive(shown, 2000);
+                        (void)QTest::qWaitFor([shown] { return qv::openingSettled(shown); }, 3000);
+                    }
+                    answer(shown);
+                });
+            });
+            cashier.start();
+            f.run();
+            cashier.stop();
+            EXPECT_EQ(texts, f.texts);
+            ASSERT_TRUE(w.isVisible());
+            qvtest::pump();
+            if (underX())
+                (void)QTest::qWaitFor([&w] { return QApplication::activeWindow() == &w; }, 1000);
+            EXPECT_EQ(QApplication::activeWindow(), &w);
+            EXPECT_EQ(w.focusWidget(), w.Edit202);
+            const int before = w.ClientDataSet1.recordCount();
+            scan(w, "690002");
+            EXPECT_EQ(w.ClientDataSet1.recordCount(), before + 1) << rec().texts().join('|').toStdString();
+        }
+    });
+    EXPECT_EQ(rows("select count(*) from sp_pos_hyczjlb where wldwbh = 'C9'"), QStringList{"1"});
+}
 
+} // namespace
