@@ -17,7 +17,6 @@ begin
 end;
 $fn$;
 
-drop trigger if exists sp_sppdb_scope_kept on sp_sppdb;
 create trigger sp_sppdb_scope_kept
   before update of ckbh, ckmc, pdlx, spflbh, spflmc on sp_sppdb
   for each row execute function sp_sppdb_scope_kept();

@@ -130,7 +130,7 @@ $$;
 -- methods, for a kind outside the cost calculation, a row that is new or
 -- holds no stock (0 or less) starts at it, whatever price the line shows,
 -- and a row holding stock keeps its cost.
-drop function if exists stock_cost_next(text, boolean, boolean, numeric, numeric, numeric, numeric, numeric, numeric);
+select qv_drop_functions(array['stock_cost_next(text, boolean, boolean, numeric, numeric, numeric, numeric, numeric, numeric)']);
 create or replace function stock_cost_next(p_m text, p_costs boolean, p_new boolean, p_q0 numeric, p_c0 numeric,
                                 p_qty numeric, p_price numeric, p_spcbj numeric, p_spjj numeric,
                                 p_from numeric)

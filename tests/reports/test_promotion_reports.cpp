@@ -365,8 +365,11 @@ TEST_F(PromotionReports, StocktakeDetailAndSummary)
         EXPECT_EQ(got, QString::fromUtf8(c.expected)) << c.box << " " << c.text;
         EXPECT_EQ(rec().texts().join('|'), QString::fromUtf8(c.message));
     }
-    // the stocktake's own category, apart from the lines'
+    // the stocktake's own category, apart from the lines' (a stored
+    // stocktake's scope is kept by a trigger: set it past it)
+    run("alter table sp_sppdb disable trigger sp_sppdb_scope_kept");
     run("update sp_sppdb set spflbh = '01' where djbh = 'KF02'");
+    run("alter table sp_sppdb enable trigger sp_sppdb_scope_kept");
     query(detail, [](ReportQueryDialog &d) {
         type(d, "ComboBox120", QString());
         type(d, "ComboBox1", QString());

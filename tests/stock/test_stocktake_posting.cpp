@@ -109,7 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
                             STOCK " union all " FLAGS, {"AG1-=6=2=0=0", "AG1P1=10=3=0=0", "NN"}},
         qvtest::PostingCase{"SavedVoided", GAIN, {"select sppd_zf('KF1')"},
                             "此单据还没有审核,不能作废,如不需要请直接删除!", FLAGS, {"NN"}},
-        qvtest::PostingCase{"WithoutWarehouse", GAIN "update sp_sppdb set ckbh = null;", {"select sppd_sh('KF1')"},
+        qvtest::PostingCase{"WithoutWarehouse", GAIN "alter table sp_sppdb disable trigger sp_sppdb_scope_kept; update sp_sppdb set ckbh = null; "
+                                         "alter table sp_sppdb enable trigger sp_sppdb_scope_kept;", {"select sppd_sh('KF1')"},
                             "盘点仓库不能为空!", STOCK " union all " FLAGS, {"AG1-=6=2=0=0", "AG1P1=10=3=0=0", "NN"}},
         qvtest::PostingCase{"LineWithoutGoods", GAIN "update sp_sppdjlb set spbh = '';", {"select sppd_sh('KF1')"},
                             "商品编号不能为空!", FLAGS, {"NN"}},
