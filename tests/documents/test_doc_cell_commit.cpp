@@ -54,6 +54,18 @@ protected:
         qv_register_purchase_windows();
         qv_register_sales_windows();
     }
+    // A goods number no goods has, typed into the current line and not
+    // posted yet; `opened` records every window shown from then on.
+    void typeUnknownPendingGoods(qv::Dataset *ds, QStringList &opened)
+    {
+        ds->edit();
+        ds->setValue(QStringLiteral("spbh"), QStringLiteral("NOSUCH"));
+        rec().onModal = [&opened](QDialog *d) {
+            opened << QString::fromLatin1(d->metaObject()->className());
+            return 0;
+        };
+        rec().clear();
+    }
     void TearDown() override
     {
         rec().onModal = nullptr;
@@ -540,14 +552,8 @@ TEST_F(CellCommit, ARefusedPendingLineEndsTheSourcesQuietlyOnlyWhereTheFamilySay
             QAction *item = menu->findChild<QAction *>(QString::fromLatin1(s.item));
             ASSERT_TRUE(item);
             qv::Dataset *ds = w.lines()->lines();
-            ds->edit(); // the goods number being typed, not posted yet
-            ds->setValue(QStringLiteral("spbh"), QStringLiteral("NOSUCH"));
             QStringList opened;
-            rec().onModal = [&opened](QDialog *d) {
-                opened << QString::fromLatin1(d->metaObject()->className());
-                return 0;
-            };
-            rec().clear();
+            typeUnknownPendingGoods(ds, opened);
             QTest::mouseClick(qvtest::child<QAbstractButton>(&w, QStringLiteral("SpeedButton111")), Qt::LeftButton);
             EXPECT_TRUE(menu->isVisible()) << "其它信息 drops its menu";
             EXPECT_EQ(rec().texts(), QStringList{}) << "the line is still pending";
@@ -611,14 +617,8 @@ TEST_F(CellCommit, TheLineButtonsEndOnARefusedPendingLineAsTheFamilyDeclares)
                 for (const QString &action : {QString(), names.goods, names.import}) {
                     SCOPED_TRACE(action.isEmpty() ? std::string("ellipsis") : action.toStdString());
                     const bool quiet = action.isEmpty() ? ellipsisQuiet : pickersQuiet;
-                    ds->edit(); // the goods number being typed, not posted yet
-                    ds->setValue(QStringLiteral("spbh"), QStringLiteral("NOSUCH"));
                     QStringList opened;
-                    rec().onModal = [&opened](QDialog *d) {
-                        opened << QString::fromLatin1(d->metaObject()->className());
-                        return 0;
-                    };
-                    rec().clear();
+                    typeUnknownPendingGoods(ds, opened);
                     if (action.isEmpty()) {
                         const QRect button = grid->editButtonRect(grid->gridModel()->index(
                             ds->currentRow(), grid->columnByField(QStringLiteral("spbh"))->index()));
