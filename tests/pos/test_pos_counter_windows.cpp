@@ -773,12 +773,19 @@ TEST_F(CounterWindowsTest, EveryFunctionEndsAtTheSaleWindow)
                     texts << box->text();
                 // answered from the event loop: a window the answer opens
                 // runs its own loop, in which this timer keeps polling
-                QTimer::singleShot(0, shown, [&answer, shown] {
+                QTimer::singleShot(0, shown, [&answer, &w, shown] {
                     if (underX()) {
                         (void)QTest::qWaitForWindowActive(shown, 2000);
                         (void)QTest::qWaitFor([shown] { return qv::openingSettled(shown); }, 3000);
                     }
                     answer(shown);
+                    // Once the last window over the sale is gone, the window
+                    // manager activates a window of its own choice (under
+                    // openbox, now and then, one already gone): no window is
+                    // active until the function brings the sale back itself.
+                    QWidget *over = QApplication::activeModalWidget();
+                    if (!over || over == &w || !over->isVisible())
+                        QApplication::setActiveWindow(nullptr);
                 });
             });
             cashier.start();
