@@ -40,21 +40,25 @@ private:
     qint64 m_baseKb = 0;
 };
 
-/// The bound a test puts on that growth: the address sanitizer's shadow and
-/// the freed blocks it holds back add to what the program itself keeps.
-inline double peakBoundMb(double plain)
-{
+/// Whether the address sanitizer is built in: its shadow and the freed
+/// blocks it holds back add to what the program keeps, and its checks slow
+/// every memory access.
 #if defined(__SANITIZE_ADDRESS__)
-    return plain * 2;
+inline constexpr bool kAddressSanitizer = true;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-    return plain * 2;
+inline constexpr bool kAddressSanitizer = true;
 #else
-    return plain;
+inline constexpr bool kAddressSanitizer = false;
 #endif
 #else
-    return plain;
+inline constexpr bool kAddressSanitizer = false;
 #endif
-}
+
+/// The bound a test puts on that growth.
+inline double peakBoundMb(double plain) { return kAddressSanitizer ? plain * 2 : plain; }
+
+/// The bound a test puts on the processor time a piece of work takes.
+inline double workBoundMs(double plain) { return kAddressSanitizer ? plain * 5 : plain; }
 
 } // namespace qvtest

@@ -643,7 +643,7 @@ TEST(WorkbookBounds, CraftedWorkbooksAreRefusedQuicklyWithinBoundedMemory)
             EXPECT_EQ(rows, c.rows);
         }
         EXPECT_LT(peak.growthMb(), qvtest::peakBoundMb(200));
-        EXPECT_LT(ms, 2000) << "a refusal comes within a second or two of work, not after minutes";
+        EXPECT_LT(ms, qvtest::workBoundMs(2000)) << "a refusal comes within a second or two of work, not after minutes";
         QFile::remove(path);
     }
 }
