@@ -8,6 +8,7 @@
 #include "platform/grid/datagrid.h"
 #include "platform/ui/bare_dialog.h"
 #include "platform/ui/box_width.h"
+#include "platform/ui/window_owner.h"
 #include "platform/ui/window_placement.h"
 #include "pos/pos_hotkey.h"
 #include "pos/pos_sale_dialogs.h"
@@ -1187,15 +1188,13 @@ void Tsp_posxs_frm::backAtTheSale()
 
 void Tsp_posxs_frm::activateAgain()
 {
-    // Stacked windows closing one after the other (a message box, then the
-    // entry dialog, the payment or recharge dialog) leave the choice of the
-    // next active window to the window manager, which may pick none: the
-    // scanner's next code and the Alt keys would reach no box. The sale
-    // window asks for the activation itself.
-    if (!isVisible() || m_closing)
+    // Every modal window gives the activation back as it closes; the sale
+    // window also asks for it at the end of each function, since a function
+    // may end without a modal window (a focus change, a scan's message box
+    // already gone while the window manager still chooses).
+    if (m_closing)
         return;
-    raise();
-    activateWindow();
+    qv::activateAgain(this);
 }
 
 // --- the stock-info dialog ---------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "shell/picker_context.h"
 #include "support/admin_fixture.h"
 #include "support/ui.h"
+#include "support/bare_window_manager.h"
 
 #include "documents/doc_edit_window.h"
 #include "documents/doc_family.h"
@@ -648,6 +649,52 @@ TEST_F(CellCommit, TheLineButtonsEndOnARefusedPendingLineAsTheFamilyDeclares)
     expectedQuiet.sort();
     EXPECT_EQ(quietSeen, expectedQuiet);
     EXPECT_GT(toldSeen, 10);
+}
+
+// A pending line's refusal the ellipsis kept quiet does not come back at
+// an unrelated moment: 退出 then asks only its question (the focus leaving
+// the grid for the question's box posts nothing), answered 否 the window
+// and the pending line stay. Every family whose ellipsis is quiet, with the
+// real message boxes.
+TEST_F(CellCommit, AQuietPendingRefusalIsNotToldWhenTheWindowAsksBeforeClosing)
+{
+    qv_register_all_windows();
+    int families = 0;
+    for (const DocFamily *f : qv::docs::registeredFamilies()) {
+        if (!f->edit || f->edit().otherLines
+            || !f->edit().quietPendingRefusal.testFlag(qv::docs::LineAction::Ellipsis))
+            continue;
+        SCOPED_TRACE(f->kind.code.toStdString() + " " + f->kind.prefix.toStdString());
+        ++families;
+        qv::docs::DocListWindow list(*f);
+        inEditWindow(list, false, [&](DocEditWindow &w) {
+            startDocument(w, 2, 3);
+            if (w.config().newDocument)
+                w.enableEntry(true);
+            qvtest::showActive(&w);
+            qv::docs::DocLines *l = w.lines();
+            qv::Dataset *ds = l->lines();
+            qv::DataGrid *grid = l->grid();
+            QStringList opened;
+            typeUnknownPendingGoods(ds, opened);
+            const QRect button = grid->editButtonRect(
+                grid->gridModel()->index(ds->currentRow(), grid->columnByField(QStringLiteral("spbh"))->index()));
+            ASSERT_FALSE(button.isEmpty());
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, button.center());
+            rec().onModal = nullptr;
+            ASSERT_EQ(rec().texts(), QStringList{}) << "quiet";
+            grid->setFocus(); // the cursor in the line, as after the click
+            const QStringList texts = qvtest::underABareWindowManager(
+                [&] { QTest::mouseClick(qvtest::child<QAbstractButton>(&w, QStringLiteral("SpeedButton4")), Qt::LeftButton); },
+                [](QWidget *shown) { qvtest::answerBox(shown); });
+            EXPECT_EQ(texts, QStringList{QStringLiteral("数据没有保存,真的要退出吗?")});
+            EXPECT_TRUE(w.isVisible());
+            EXPECT_TRUE(ds->isEditing());
+            EXPECT_EQ(ds->str(QStringLiteral("spbh")), QStringLiteral("NOSUCH"));
+            ds->cancel();
+        });
+    }
+    EXPECT_GT(families, 5);
 }
 
 // A header field its family declares read-only (the stocktake's type,

@@ -3,6 +3,8 @@
 // the list's tool bar with the operator's messages, and a step refused when
 // another workstation changed the shift meanwhile.
 #include "pos_local_fixture.h"
+#include "support/ui.h"
+#include "support/bare_window_manager.h"
 
 #include "documents/doc_query_dialog.h"
 #include "pos/sp_posjb.h"
@@ -423,6 +425,31 @@ TEST_F(HandoverListTest, StepOnAShiftChangedMeanwhileIsRefusedAndShowsItAsStored
     EXPECT_EQ(reversing, (QStringList{qv::pos::kReverseQuestion, qv::pos::kNotApprovedYet}));
     EXPECT_EQ(shown(w), "Y N green 2");
     EXPECT_EQ(rows("select sfsh from sp_poskbb where id = " + QString::number(here)), QStringList{"N"});
+}
+
+// Back office under a window manager that activates nothing as the active
+// window closes: the shift handed over ("交班成功!" closed, the handover
+// gone), the list window is the active one again.
+TEST_F(HandoverListTest, HandingOverEndsWithTheListWindowActive)
+{
+    qv::actionOpener("xsgl_posjb")();
+    Tsp_posjb_frm *w = sp_posjb_frm;
+    ASSERT_NE(w, nullptr);
+    QWidget *top = w->window();
+    qvtest::showActive(top);
+    const QStringList texts = qvtest::underABareWindowManager(
+        [&] { qv::pos::handOverCurrent(w, qv::pos::ShiftScope::ThisPos); },
+        [](QWidget *shown) {
+            if (auto *d = qobject_cast<Tsp_posjbadd_frm *>(shown)) {
+                d->Edit1->setText("3");
+                d->SpeedButton1Click();
+            } else {
+                qvtest::answerBox(shown);
+            }
+        });
+    EXPECT_EQ(texts, QStringList{qv::pos::kHandedOver});
+    EXPECT_EQ(qvtest::activeAfterwards(top), top);
+    EXPECT_EQ(rows("select jbbs from sp_poskbb where id = " + QString::number(here)), QStringList{"Y"});
 }
 
 } // namespace

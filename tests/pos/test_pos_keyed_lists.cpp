@@ -3,6 +3,7 @@
 // through the edit window.
 #include "support/admin_fixture.h"
 #include "support/ui.h"
+#include "support/bare_window_manager.h"
 
 #include "pos/sp_qbpossz.h"
 #include "pos/sp_qbpossz_lists.h"
@@ -242,6 +243,26 @@ TEST_F(KeyedListsTest, AnEmptyDisplayOrderSortsFirst)
     w->Ribsetpage->setCurrentWidget(w->TabSheet1);
     types().ADOQuery1.first();
     EXPECT_EQ(types().ADOQuery1.str("sklb"), "减免");
+}
+
+// Back office under a window manager that activates nothing as the active
+// window closes: 添加, 保存, "还要添加数据吗?" answered 否 and the edit window
+// gone, the list window is the active one again and takes the keys.
+TEST_F(KeyedListsTest, AddingAnsweredNoEndsWithTheListWindowActive)
+{
+    qvtest::showActive(w.get());
+    const QStringList texts = qvtest::underABareWindowManager([&] { types().SpeedButton2Click(); },
+                                                              [](QWidget *shown) {
+                                                                  if (auto *e = qobject_cast<KeyedEditWindow *>(shown)) {
+                                                                      e->Edit1->setText("支票");
+                                                                      e->SpeedButton1Click();
+                                                                  } else {
+                                                                      qvtest::answerBox(shown);
+                                                                  }
+                                                              });
+    EXPECT_EQ(texts, QStringList{"还要添加数据吗?"});
+    EXPECT_EQ(qvtest::activeAfterwards(w.get()), w.get());
+    EXPECT_EQ(rows("select count(*) from sp_pos_sklbb where sklb = '支票'"), QStringList{"1"});
 }
 
 } // namespace

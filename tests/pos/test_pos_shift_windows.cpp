@@ -2,6 +2,8 @@
 // the refusals before and in the dialog, red handed-over rows) and any POS;
 // the handover's counted amounts typed through its grid.
 #include "pos_local_fixture.h"
+#include "support/ui.h"
+#include "support/bare_window_manager.h"
 
 #include "pos/sp_poskb.h"
 #include "platform/grid/datagrid.h"
@@ -418,6 +420,29 @@ TEST_F(ShiftWindowTest, HandoverCellsTakeTypingAfterOneClick)
         grid->commitEditor();
         EXPECT_EQ(lines.text(c.field), QString::fromUtf8(c.stored));
     }
+}
+
+// Back office under a window manager that activates nothing as the active
+// window closes: the shift opened ("开班成功!" closed, the dialog gone), the
+// list window is the active one again.
+TEST_F(ShiftWindowTest, OpeningEndsWithTheListWindowActive)
+{
+    setIdentity();
+    run("insert into sp_poskbb (sdbh, posjh, bcrq, bcmc, jbbs) values ('S1', '01', '2025-02-10', '早班', 'Y')");
+    Tsp_poskb_frm list;
+    qvtest::showActive(&list);
+    const QStringList texts = qvtest::underABareWindowManager([&] { list.frame()->SpeedButton2Click(); },
+                                                              [](QWidget *shown) {
+                                                                  if (auto *d = qobject_cast<Tsp_poskbadd_frm *>(shown)) {
+                                                                      d->Edit23->setText("5");
+                                                                      d->SpeedButton1Click();
+                                                                  } else {
+                                                                      qvtest::answerBox(shown);
+                                                                  }
+                                                              });
+    EXPECT_EQ(texts, QStringList{qv::pos::kShiftOpened});
+    EXPECT_EQ(qvtest::activeAfterwards(&list), &list);
+    EXPECT_EQ(rows("select count(*) from sp_poskbb where jbbs = 'N'"), QStringList{"1"});
 }
 
 } // namespace

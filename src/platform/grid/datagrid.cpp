@@ -41,6 +41,142 @@ bool windowGoingAway(const QWidget *grid)
     return w->isHidden() && w->testAttribute(Qt::WA_WState_Visible);
 }
 
+/// A cell of the grid whose typed text or line was refused and told: the
+/// cursor stays there. Until the refusal's message is gone and the editor's
+/// closes are done, whatever the leaving meant to do next (Tab's move, the
+/// next column's editor, the line's post) is undone or waits; then the
+/// editor opens again on the cell holding the refused text, selected. Esc
+/// in that editor puts back the value the cell held before the refused
+/// typing (a refused line's cell; a refused text never reached the row).
+class RefusedCell : public QObject {
+public:
+    static constexpr const char *kName = "qv_refused_cell";
+    explicit RefusedCell(DataGrid *grid) : QObject(grid), m_grid(grid) { setObjectName(QLatin1String(kName)); }
+
+    /// The grid's keeper (made at the first need).
+    static RefusedCell *of(DataGrid *grid)
+    {
+        auto *keeper = static_cast<RefusedCell *>(
+            grid->findChild<QObject *>(QLatin1String(kName), Qt::FindDirectChildrenOnly));
+        return keeper ? keeper : new RefusedCell(grid);
+    }
+    /// Whether the grid's refused cell is waiting for its editor.
+    static bool pending(const DataGrid *grid)
+    {
+        const auto *keeper = static_cast<const RefusedCell *>(
+            grid->findChild<QObject *>(QLatin1String(kName), Qt::FindDirectChildrenOnly));
+        return keeper && keeper->m_cell.isValid();
+    }
+
+    /// The cell typed into last and the value it held before.
+    void typed(const QModelIndex &cell, const QVariant &before)
+    {
+        m_typed = cell;
+        m_typedBefore = before;
+    }
+    bool typedWas(const QModelIndex &cell) const { return m_typed.isValid() && m_typed == cell; }
+    QVariant typedBefore() const { return m_typedBefore; }
+
+    /// Keeps the cursor on `cell`, refused with `text`; Esc there puts `before` back (when valid).
+    void keep(const QModelIndex &cell, const QString &text, const QVariant &before = {})
+    {
+        m_cell = cell;
+        m_text = text;
+        m_before = before;
+        m_typed = QPersistentModelIndex();
+    }
+
+    /// Opens the editor again once the event loop runs (the refusal's message closed).
+    void reopenSoon()
+    {
+        if (!m_cell.isValid() || m_scheduled)
+            return;
+        m_scheduled = true;
+        QTimer::singleShot(0, this, [this] { reopen(); });
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_reopened && event->type() == QEvent::KeyPress
+            && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape && m_reopenedBefore.isValid()) {
+            // after the editor has closed without its text
+            QTimer::singleShot(0, this, [this, cell = m_reopenedCell, before = m_reopenedBefore] {
+                Dataset *ds = m_grid->dataset();
+                if (!cell.isValid() || !ds || !ds->isEditing() || ds->currentRow() != cell.row()
+                    || cell.column() >= m_grid->columnCount())
+                    return;
+                try {
+                    ds->setValue(m_grid->column(cell.column())->fieldName(), before);
+                } catch (const DatasetError &) {
+                    // the value stays as the field takes it
+                }
+            });
+        }
+        return false;
+    }
+
+private:
+    void closeOpenEditor()
+    {
+        if (QWidget *editor = m_grid->openEditor())
+            QMetaObject::invokeMethod(m_grid, "closeEditor", Qt::DirectConnection, Q_ARG(QWidget *, editor),
+                                      Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+    }
+
+    void reopen()
+    {
+        m_scheduled = false;
+        const QPersistentModelIndex cell = m_cell;
+        const auto done = qScopeGuard([this] { m_cell = QPersistentModelIndex(); });
+        Dataset *ds = m_grid->dataset();
+        if (!cell.isValid() || !ds || !m_grid->isVisible() || windowGoingAway(m_grid))
+            return;
+        if (m_grid->currentIndex() != cell) {
+            // the leaving went on (Tab's move, the next column's editor): back
+            // to the cell, as long as the line is still the dataset's current
+            if (ds->currentRow() != cell.row())
+                return;
+            closeOpenEditor();
+            m_grid->setCurrentIndex(cell); // still kept: the move posts nothing
+        }
+        closeOpenEditor();
+        if (!(m_grid->model()->flags(cell) & Qt::ItemIsEditable))
+            return;
+        m_grid->edit(cell);
+        QWidget *editor = m_grid->openEditor();
+        if (!editor)
+            return;
+        QLineEdit *line = qobject_cast<QLineEdit *>(editor);
+        if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+            combo->setEditText(m_text);
+            line = combo->lineEdit();
+        } else if (line) {
+            line->setText(m_text);
+        }
+        if (line)
+            line->selectAll();
+        editor->setFocus(Qt::OtherFocusReason);
+        if (m_reopened)
+            m_reopened->removeEventFilter(this);
+        m_reopened = editor;
+        m_reopenedCell = cell;
+        m_reopenedBefore = m_before;
+        editor->installEventFilter(this);
+    }
+
+    DataGrid *m_grid;
+    QPersistentModelIndex m_cell; ///< the refused cell, while its editor is to open again
+    QString m_text;
+    QVariant m_before;
+    bool m_scheduled = false;
+    QPersistentModelIndex m_typed;
+    QVariant m_typedBefore;
+    QPointer<QWidget> m_reopened;
+    QPersistentModelIndex m_reopenedCell;
+    QVariant m_reopenedBefore;
+};
+
 QString upperTitle(const QString &t)
 {
     const int bar = int(t.indexOf(QLatin1Char('|')));
@@ -620,13 +756,23 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
 
 bool GridModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (DatasetModel::setData(index, value, role))
+    const QVariant before = role == Qt::EditRole ? DatasetModel::data(index, Qt::EditRole) : QVariant();
+    if (DatasetModel::setData(index, value, role)) {
+        if (role == Qt::EditRole)
+            RefusedCell::of(m_grid)->typed(index, before);
         return true;
+    }
     if (role == Qt::EditRole && !lastError().isEmpty()) {
         m_grid->m_cellRefused = true;
         // an editor closing with its window (退出, 取消) goes untold
-        if (m_grid->m_tellCellRefusal && !windowGoingAway(m_grid))
-            showError(lastError(), m_grid);
+        if (m_grid->m_tellCellRefusal && !windowGoingAway(m_grid)) {
+            const QString message = lastError();
+            // the cursor stays on the cell, whatever leaving it meant to do next
+            RefusedCell *refused = RefusedCell::of(m_grid);
+            refused->keep(index, value.toString());
+            showError(message, m_grid);
+            refused->reopenSoon();
+        }
     }
     return false;
 }
@@ -711,8 +857,12 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent)
                 closeCellTextEditor();
             emit exited();
             // a window going away takes its line with it: whoever closes it
-            // to keep the line (its save) has posted it first
-            if (postsLineOnExit() && !windowGoingAway(this))
+            // to keep the line (its save) has posted it first. Only another
+            // control of the grid's window ends the line: a message box, a
+            // dialog (a question before closing, a picker) or another
+            // program taking the focus leaves it as it is, and the grid has
+            // it again when its window comes back
+            if (postsLineOnExit() && !windowGoingAway(this) && now && now->window() == window())
                 postLine();
         }
     });
@@ -1577,7 +1727,8 @@ bool DataGrid::postsLineOnExit() const
 
 void DataGrid::postLine()
 {
-    if (m_postingLine || !m_ds || !m_ds->isEditing())
+    // a refused cell's line waits for its editor
+    if (m_postingLine || !m_ds || !m_ds->isEditing() || RefusedCell::pending(this))
         return;
     m_postingLine = true;
     const auto done = qScopeGuard([this] { m_postingLine = false; });
@@ -2111,15 +2262,30 @@ void DataGrid::currentChanged(const QModelIndex &current, const QModelIndex &pre
         viewport()->update(); // the tint leaves one row for another
     if (m_syncing || !m_ds)
         return;
+    // the cursor goes back to a refused cell: the line waits, the row stays
+    const bool refusedCellPending = RefusedCell::pending(this);
     if (current.isValid() && previous.isValid() && current.column() != previous.column()) {
         emit columnExited(previous.column());
         // within the line: the move below posts when the row changes
-        if (m_ds && current.row() == m_ds->currentRow() && postsLineOnExit())
+        if (m_ds && current.row() == m_ds->currentRow() && postsLineOnExit() && !refusedCellPending
+            && !m_postingLine) {
+            RefusedCell *refused = RefusedCell::of(this);
+            const bool typedHere = refused->typedWas(previous);
+            const QVariant before = refused->typedBefore();
             postLine();
+            // a line refused as the cell just typed into was left: the cursor
+            // goes back there, the refused value selected; Esc puts back the
+            // value it held before
+            if (typedHere && m_ds && m_ds->isEditing() && m_ds->currentRow() == previous.row()
+                && !windowGoingAway(this)) {
+                refused->keep(previous, previous.data(Qt::EditRole).toString(), before);
+                refused->reopenSoon();
+            }
+        }
         if (!m_ds)
             return;
     }
-    if (!current.isValid() || current.row() == m_ds->currentRow())
+    if (!current.isValid() || current.row() == m_ds->currentRow() || refusedCellPending)
         return;
     // the move posts the line; its refusal's message takes the focus, which
     // must not post the line a second time

@@ -44,11 +44,13 @@ public:
 
 private:
     /// Every modal window, box or dialog, stands above the window in front
-    /// (which it blocks) and never stays minimised.
+    /// (which it blocks), never stays minimised, and once closed gives the
+    /// activation back to the window it was opened over.
     static int shown(QDialog *dialog)
     {
         belongToWindowInFront(dialog);
         keepFromMinimised(dialog);
+        const GiveActivationBack back(dialog);
         return dialog->exec();
     }
 };

@@ -155,4 +155,50 @@ void keepFromMinimisedLikeItsOwner(QWidget *window)
         new MinimiseUndo(window, true);
 }
 
+void activateAgain(QWidget *window)
+{
+    if (!window || !window->isVisible())
+        return;
+    window = window->window();
+    window->raise();
+    window->activateWindow();
+}
+
+GiveActivationBack::GiveActivationBack(QWidget *modal) : m_modal(modal)
+{
+    if (!modal)
+        return;
+    QWidget *target = ownerOf(modal);
+    if (!target || !target->isVisible()) {
+        target = QApplication::activeWindow();
+        if (target && target->windowType() == Qt::Popup)
+            target = target->parentWidget() ? target->parentWidget()->window() : nullptr;
+    }
+    if (target && target != modal->window() && target->isVisible())
+        m_target = target;
+}
+
+QWidget *GiveActivationBack::target() const { return m_target; }
+
+GiveActivationBack::~GiveActivationBack()
+{
+    if (!m_target)
+        return;
+    // After the loop's return the caller may close the window (its save
+    // done, its question answered) or show the next box: both happen before
+    // the event loop runs again, and then nothing is given back.
+    QTimer::singleShot(0, m_target, [target = m_target, modal = m_modal] {
+        if (!target || !target->isVisible() || (target->windowState() & Qt::WindowMinimized))
+            return;
+        if (QWidget *front = QApplication::activeModalWidget(); front && front != target && !ownedBy(target, front))
+            return; // another modal window is in front; it is activated as it shows
+        QWidget *active = QApplication::activeWindow();
+        if (active && active->windowType() == Qt::Popup)
+            return; // a menu or drop-down opened meanwhile
+        if (active && active != target && active != modal && active->isVisible())
+            return; // another window took the activation meanwhile
+        activateAgain(target);
+    });
+}
+
 } // namespace qv

@@ -4,7 +4,8 @@
 // transient window with the window it is transient for, so a dialog owned
 // by the main window stays under a window that fills the screen), and it is
 // found by its owner.
-class QWidget;
+#include <QPointer>
+#include <QWidget>
 
 namespace qv {
 
@@ -50,5 +51,35 @@ void keepFromMinimised(QWidget *window);
 /// goes with it. Its owner is the one it has when the window manager
 /// minimises it.
 void keepFromMinimisedLikeItsOwner(QWidget *window);
+
+/// Makes top-level `window` the active window again, raised above its
+/// neighbours, when it is shown. A window manager picks the next active
+/// window itself when stacked windows close, and may pick none: the keys
+/// would reach no box until a click.
+void activateAgain(QWidget *window);
+
+/// Gives the activation back, once a modal window closes, to the window it
+/// was opened over. Made as the modal window is about to show (after it was
+/// given its owner): the window it gives back to is its owner (ownerOf),
+/// else the window active as it opens. Once the window closed and the event
+/// loop runs again, that window is activated again (activateAgain) unless
+/// it is gone or closing (hidden by then), minimised, another modal window
+/// stands in front of it, or another window of the program took the
+/// activation meanwhile (the operator went on there, or the closing opened
+/// it).
+class GiveActivationBack {
+public:
+    explicit GiveActivationBack(QWidget *modal);
+    ~GiveActivationBack();
+    GiveActivationBack(const GiveActivationBack &) = delete;
+    GiveActivationBack &operator=(const GiveActivationBack &) = delete;
+
+    /// The window the activation goes back to; null for none.
+    QWidget *target() const;
+
+private:
+    QPointer<QWidget> m_modal;
+    QPointer<QWidget> m_target;
+};
 
 } // namespace qv

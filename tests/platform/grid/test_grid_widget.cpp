@@ -11,6 +11,7 @@
 #include "support/harness.h"
 #include "support/sheets.h"
 #include "support/ui.h"
+#include "support/bare_window_manager.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -491,6 +492,94 @@ TEST_F(GridTest, LeavingAColumnOrTheGridPostsTheLineWhenItsDatasetHasAHook)
         EXPECT_TRUE(ds.isEditing()) << c.name << ": the refused line stays in edit";
         ds.cancel();
         ds.beforePost = nullptr;
+    }
+}
+
+// A refused cell keeps its editor, with the real message box shown and
+// closed: a text the field refuses (Tab or Enter) and a line refused as the
+// cell typed into is left (Tab) leave the editor open again on that cell,
+// the refused text selected, so what is typed next replaces it there and
+// goes no further; Esc then shows the value stored before.
+TEST_F(GridTest, ARefusedCellKeepsItsEditorUntilCorrectedOrEscaped)
+{
+    QWidget window;
+    auto *lay = new QVBoxLayout(&window);
+    auto *g = new DataGrid(&window);
+    lay->addWidget(g);
+    lay->addWidget(new QLineEdit(&window));
+    g->setDataset(&ds);
+    for (const char *f : {"spmc", "sl", "je", "bz"})
+        g->addColumn(QString::fromLatin1(f));
+    ds.beforePost = [](Dataset &d) {
+        if (d.num("je") < 0)
+            throw qv::DatasetError(QStringLiteral("金额不能小于零!"));
+    };
+    const auto unhook = qScopeGuard([&] { ds.beforePost = nullptr; });
+    qvtest::showActive(&window);
+    struct Case {
+        const char *what, *field, *typed;
+        Qt::Key key;
+        const char *message, *corrected;
+    };
+    const Case cases[] = {
+        {"text refused, Tab", "sl", "abc", Qt::Key_Tab, "\"abc\"不是有效的数字!", "5"},
+        {"text refused, Enter", "sl", "abc", Qt::Key_Return, "\"abc\"不是有效的数字!", "6"},
+        {"line refused as its cell is left", "je", "-2", Qt::Key_Tab, "金额不能小于零!", "7"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const int column = g->columnByField(QString::fromLatin1(c.field))->index();
+        const QModelIndex cell = g->gridModel()->index(0, column);
+        // types `text` into the cell and presses the key, the refusal's box answered
+        const auto typeAndLeave = [&](const QString &text, Qt::Key key) {
+            if (!g->openEditor()) {
+                g->setFocus();
+                g->setCurrentIndex(cell);
+                g->edit(cell);
+            }
+            auto *editor = qobject_cast<QLineEdit *>(g->openEditor());
+            if (!editor) {
+                ADD_FAILURE() << "no editor open";
+                return QStringList{};
+            }
+            editor->selectAll();
+            QTest::keyClicks(editor, text);
+            const QStringList texts = qvtest::underABareWindowManager(
+                [&] {
+                    QTest::keyClick(editor, key);
+                    qvtest::pump(); // Enter ends the editor from the event loop
+                },
+                [](QWidget *shown) { qvtest::answerBox(shown); });
+            qvtest::pump();
+            return texts;
+        };
+        for (int round = 0; round < 2; ++round) {
+            const double stored = ds.num(QString::fromLatin1(c.field)); // what Esc shows again
+            EXPECT_EQ(typeAndLeave(QString::fromUtf8(c.typed), round == 0 ? c.key : Qt::Key_Tab),
+                      QStringList{refusalShown(c.message)});
+            EXPECT_EQ(g->currentIndex(), cell);
+            auto *again = qobject_cast<QLineEdit *>(g->openEditor());
+            ASSERT_NE(again, nullptr) << "the editor is open again on the refused cell";
+            EXPECT_EQ(again->text(), QString::fromUtf8(c.typed));
+            EXPECT_EQ(again->selectedText(), QString::fromUtf8(c.typed));
+            EXPECT_TRUE(again->hasFocus());
+            if (round == 0) {
+                // the operator's correction goes into the same cell
+                EXPECT_EQ(typeAndLeave(QString::fromUtf8(c.corrected), Qt::Key_Tab), QStringList{});
+                EXPECT_DOUBLE_EQ(ds.num(QString::fromLatin1(c.field)), QString::fromUtf8(c.corrected).toDouble());
+                EXPECT_EQ(g->currentIndex().column(), column + 1);
+                if (QWidget *next = g->openEditor())
+                    QTest::keyClick(next, Qt::Key_Escape);
+                ds.cancel();
+            } else {
+                QTest::keyClick(again, Qt::Key_Escape);
+                qvtest::pump();
+                EXPECT_EQ(g->openEditor(), nullptr);
+                EXPECT_DOUBLE_EQ(ds.num(QString::fromLatin1(c.field)), stored);
+                EXPECT_DOUBLE_EQ(g->cellText(0, column).toDouble(), stored);
+                ds.cancel();
+            }
+        }
     }
 }
 
