@@ -8,6 +8,7 @@
 // over the sale stand above it the same way, and a question that drops or
 // closes something keeps it on the Enter of a code scanned into it.
 #include "pos_sale_counter_fixture.h"
+#include "support/bare_window_manager.h"
 
 #include "platform/grid/datagrid.h"
 #include "platform/report/report_designer.h"
@@ -749,48 +750,10 @@ TEST_F(CounterWindowsTest, EveryFunctionEndsAtTheSaleWindow)
             w.clearall();
             scan(w, "690001"); // a sale in progress
             ASSERT_EQ(w.ClientDataSet1.recordCount(), 1);
-            QStringList texts;
-            QList<QPointer<QWidget>> answered;
-            int stuck = 0;
-            QTimer cashier;
-            cashier.setInterval(20);
-            QObject::connect(&cashier, &QTimer::timeout, [&] {
-                QWidget *shown = QApplication::activeModalWidget();
-                if (!shown || shown == &w || !shown->isVisible())
-                    return;
-                if (answered.contains(shown)) {
-                    // an answer that did not close it: the window is closed, and the test fails
-                    if (++stuck > 100) {
-                        ADD_FAILURE() << shown->metaObject()->className() << " stayed open";
-                        shown->close();
-                        stuck = 0;
-                    }
-                    return;
-                }
-                stuck = 0;
-                answered << shown;
-                if (auto *box = qobject_cast<QMessageBox *>(shown))
-                    texts << box->text();
-                // answered from the event loop: a window the answer opens
-                // runs its own loop, in which this timer keeps polling
-                QTimer::singleShot(0, shown, [&answer, &w, shown] {
-                    if (underX()) {
-                        (void)QTest::qWaitForWindowActive(shown, 2000);
-                        (void)QTest::qWaitFor([shown] { return qv::openingSettled(shown); }, 3000);
-                    }
-                    answer(shown);
-                    // Once the last window over the sale is gone, the window
-                    // manager activates a window of its own choice (under
-                    // openbox, now and then, one already gone): no window is
-                    // active until the function brings the sale back itself.
-                    QWidget *over = QApplication::activeModalWidget();
-                    if (!over || over == &w || !over->isVisible())
-                        QApplication::setActiveWindow(nullptr);
-                });
-            });
-            cashier.start();
-            f.run();
-            cashier.stop();
+            // the windows closed one after the other as the cashier closes
+            // them; the window manager activates none as they go, so the
+            // function brings the sale back itself
+            const QStringList texts = qvtest::underABareWindowManager(f.run, answer);
             EXPECT_EQ(texts, f.texts);
             ASSERT_TRUE(w.isVisible());
             qvtest::pump();

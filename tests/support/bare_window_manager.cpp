@@ -2,6 +2,7 @@
 
 #include "platform/core/messages.h"
 #include "platform/ui/message_boxes.h"
+#include "platform/ui/window_placement.h"
 #include "support/ui.h"
 
 #include <QAbstractButton>
@@ -53,13 +54,15 @@ QStringList underABareWindowManager(const std::function<void()> &step, const std
     if (!underX())
         bare = std::make_unique<BareWindowManager>();
     QStringList texts;
+    // a modal window shown before the step (the counter's sale window) is the operator's own
+    const QPointer<QWidget> ownModal = QApplication::activeModalWidget();
     QList<QPointer<QWidget>> answered;
     int stuck = 0;
     QTimer operatorTimer;
     operatorTimer.setInterval(20);
     QObject::connect(&operatorTimer, &QTimer::timeout, [&] {
         QWidget *shown = QApplication::activeModalWidget();
-        if (!shown || !shown->isVisible())
+        if (!shown || shown == ownModal || !shown->isVisible())
             return;
         if (answered.contains(shown)) {
             if (++stuck > 100) { // an answer that did not close it
@@ -73,9 +76,13 @@ QStringList underABareWindowManager(const std::function<void()> &step, const std
         answered << shown;
         if (auto *box = qobject_cast<QMessageBox *>(shown))
             texts << box->text();
+        // answered from the event loop: a window the answer opens runs its
+        // own loop, in which this timer keeps polling
         QTimer::singleShot(0, shown, [&answer, shown] {
-            if (underX())
+            if (underX()) {
                 (void)QTest::qWaitForWindowActive(shown, 2000);
+                (void)QTest::qWaitFor([shown] { return qv::openingSettled(shown); }, 3000);
+            }
             answer(shown);
         });
     });
