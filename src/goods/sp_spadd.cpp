@@ -514,14 +514,8 @@ void Tsp_spadd_frm::loadPictures(const QString &spbh)
                 urls[slot - 1]->setText(row ? row->addresses[slot - 1] : QString());
                 continue;
             }
-            if (!row || row->pictures[slot - 1].isNull())
-                continue;
-            const QByteArray &bytes = row->pictures[slot - 1];
-            const QImage img = QImage::fromData(bytes, "JPEG");
-            if (img.isNull())
+            if (row && !qv::show_stored_picture(slotImage(slot), row->pictures[slot - 1]))
                 throw qv::DbError(QStringLiteral("picture"), QString(), QString());
-            slotImage(slot)->setPicture(img, bytes);
-            qv::fit_picture(slotImage(slot));
         }
         captionEmptySlots();
         return;
