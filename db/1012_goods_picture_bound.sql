@@ -31,7 +31,6 @@ begin
 end
 $$;
 
-drop trigger if exists sp_sp_gqtb_picture_bound on sp_sp_gqtb;
 create trigger sp_sp_gqtb_picture_bound
   before insert or update of t01, t02, t03, t04, t05, t06, t07, t08, t09, t10, t11, t12, t13, t14, t15, t16, t17, t18, t19 on sp_sp_gqtb
   for each row execute function sp_sp_gqtb_picture_bound();

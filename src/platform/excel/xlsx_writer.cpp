@@ -212,12 +212,14 @@ void XlsxWriter::discard()
 QSizeF XlsxWriter::imagePointSize(const QString &imageFile)
 {
     QImageReader reader(imageFile);
-    // the size from the header; the density needs a decode, a small one
-    // (the reader scales while it decodes), never the picture at its own size
+    // the size from the header; the density needs a decode: a picture of
+    // more than 4 million pixels is decoded small (the reader scales while it
+    // decodes, though some formats then lose their density: 96 dpi is taken)
     const QSize pixels = reader.size();
     if (!pixels.isValid())
         return {};
-    reader.setScaledSize(pixels.scaled(QSize(16, 16), Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+    if (qint64(pixels.width()) * pixels.height() > qint64(2048) * 2048)
+        reader.setScaledSize(pixels.scaled(QSize(16, 16), Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
     const QImage img = reader.read();
     if (img.isNull())
         return {};
