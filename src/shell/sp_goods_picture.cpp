@@ -609,9 +609,13 @@ Ttpthread *Ttpthread::create(bool suspended, qv::PictureImage *image, const QStr
 
 void Ttpthread::start()
 {
-    if (m_started || !m_mark)
+    if (m_started)
         return;
     m_started = true;
+    if (!m_mark) { // no box to download into
+        deleteLater();
+        return;
+    }
     const auto mark = m_mark;
     const quint64 wanted = m_wanted;
     const QSize bound = m_bound;

@@ -79,8 +79,8 @@ public:
     QByteArray jpegBytes() const;
     /// A picture made in memory (no original bytes).
     void setPicture(const QImage &image);
-    /// A picture already decoded for this box (at most `size`, its own size)
-    /// from `original`.
+    /// A picture decoded for this box (`shown`) from the bytes `original`,
+    /// whose own size is `size`.
     void setPicture(const QImage &shown, const QByteArray &original, const QSize &size);
     /// The picture of `bytes`, decoded no larger than the box's panel (or
     /// `bound` when given); false (the box empty) when they are no picture.
