@@ -285,6 +285,8 @@ void writePictures(QSqlDatabase db, const GoodsRecord &r, const QString &spbh)
     QStringList cols{QStringLiteral("spbh")}, vals{QStringLiteral(":spbh")}, set;
     QVariantMap params{{QStringLiteral("spbh"), spbh}};
     for (int slot = 1; slot <= kPictureSlots; ++slot) {
+        if (!addresses && r.update && r.keptPictures.contains(slot))
+            continue; // neither read nor written: it stays as stored
         const QString col = (addresses ? QStringLiteral("wz") : QStringLiteral("t")) + slotText(slot);
         cols << col;
         vals << QLatin1Char(':') + col;

@@ -97,6 +97,7 @@ struct GoodsRecord {
     PictureStore pictureStore = PictureStore::None;
     bool picturesChanged = false;  ///< a picture was added or deleted since the read
     QList<QByteArray> pictures;    ///< Database: the slots' JPEG bytes (a null array: none)
+    QList<int> keptPictures;       ///< Database, update: slots (1 … 19) left as stored (a picture past the bound, never read)
     QStringList addresses;         ///< Addresses: the slots' addresses
     /// The units the window offers; none: those of sp_dwb.
     std::optional<QStringList> unitChoices;

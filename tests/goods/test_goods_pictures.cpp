@@ -513,11 +513,11 @@ TEST_F(GoodsPictures, StoredPicturesAreBoundedFromBothSides)
     }
     // a row written before the bound, as the shared login may still write it:
     // its default picture and the first of its page past the bound
-    qv::execScript(db(), QStringLiteral("alter table sp_sp_gqtb disable trigger sp_sp_gqtb_picture_bound"));
+    qv::execScript(db(), QStringLiteral("alter table sp_sp_gqtb disable trigger user"));
     qv::exec(db(), QStringLiteral("update sp_sp_gqtb set t01 = %1, t03 = :j where spbh = 'BIG'").arg(pad),
              {{"j", picture}, {"n", kBound + 1 - picture.size()}});
     qv::execScript(db(), QStringLiteral("update sp_sp_gqtb set t02 = t01 where spbh = 'BIG';"
-                                        "alter table sp_sp_gqtb enable trigger sp_sp_gqtb_picture_bound"));
+                                        "alter table sp_sp_gqtb enable trigger user"));
     qv::exec(db(), QStringLiteral("insert into sp_sp_gqtb (spbh, t01, t02) values ('EDGE', %1, :j)").arg(pad),
              {{"j", picture}, {"n", kBound - picture.size()}});
     // its other columns are still saved
@@ -570,6 +570,21 @@ TEST_F(GoodsPictures, StoredPicturesAreBoundedFromBothSides)
         EXPECT_EQ(big, QString::fromLatin1(r.big));
         EXPECT_EQ(r.read(QStringLiteral("EDGE")), QString::fromLatin1(r.edge));
     }
+
+    // the edit window saves the pictures it holds and leaves the two it never
+    // read as they are stored
+    const QByteArray added = jpeg(32, 32);
+    const QString file = writeFile(QStringLiteral("added.jpg"), added);
+    qv::pictureOpenChooser = [file](QWidget *) { return file; };
+    open(QStringLiteral("update"), goodsRows(QStringLiteral("BIG")));
+    rec().clear();
+    win->addPicture(4);
+    win->SpeedButton1Click();
+    EXPECT_EQ(rec().texts(), QStringList());
+    EXPECT_EQ(value(QStringLiteral("select concat_ws(' ', octet_length(t01), octet_length(t02), octet_length(t03),"
+                                   " octet_length(t04)) from sp_sp_gqtb where spbh = 'BIG'"))
+                  .toString(),
+              QStringLiteral("%1 %1 %2 %3").arg(kBound + 1).arg(picture.size()).arg(added.size()));
 
     // the save refuses a picture past the bound before it writes anything
     qv::goods::GoodsRecord record;
