@@ -5,6 +5,7 @@
 #include "platform/db/text_lengths.h"
 #include "shell/cur_sz.h"
 #include "shell/cur_user.h"
+#include "shell/goods_picture_store.h"
 #include "shell/sp_numbering.h"
 #include "shell/sp_tssx_defs.h"
 
@@ -36,7 +37,11 @@ const QString supplierLinks =
 const QString unitRows = QStringLiteral("select * from sp_sp_dwb where spbh = :spbh order by dwmc");
 const QString emptyGoods = QStringLiteral("select * from sp_spb where 1 = 2");
 const QString lockGoods = QStringLiteral("select id from sp_spb where spbh = :spbh for update");
-const QString pictureRow = QStringLiteral("select * from sp_sp_gqtb where spbh = :spbh limit 1");
+// the pictures under their bound (qv::storedPictureColumns), the addresses as they are
+const QString pictureRow = QStringLiteral(
+    "select wz01, wz02, wz03, wz04, wz05, wz06, wz07, wz08, wz09, wz10, wz11, wz12, wz13, wz14, wz15, wz16, wz17,"
+    " wz18, wz19, %1 from sp_sp_gqtb where spbh = :spbh limit 1")
+    .arg(storedPictureColumns({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}));
 } // namespace sql
 
 /// A side table of the goods: its rows travel as one json array (grid order)
@@ -280,6 +285,8 @@ void writePictures(QSqlDatabase db, const GoodsRecord &r, const QString &spbh)
     QStringList cols{QStringLiteral("spbh")}, vals{QStringLiteral(":spbh")}, set;
     QVariantMap params{{QStringLiteral("spbh"), spbh}};
     for (int slot = 1; slot <= kPictureSlots; ++slot) {
+        if (!addresses && r.update && r.keptPictures.contains(slot))
+            continue; // neither read nor written: it stays as stored
         const QString col = (addresses ? QStringLiteral("wz") : QStringLiteral("t")) + slotText(slot);
         cols << col;
         vals << QLatin1Char(':') + col;
@@ -399,6 +406,10 @@ QString writeGoods(QSqlDatabase db, const GoodsRecord &r)
 {
     QString failure = kSaveFailed;
     QString spbh = r.spbh.trimmed();
+    // a picture past the bound is refused before anything is written
+    for (const QByteArray &picture : r.pictures)
+        if (picture.size() > kMaxPictureBytes)
+            throw Refusal(pictureTooLargeToSaveText());
     try {
         Transaction tx(db);
         const QDateTime now = serverNow(db);
@@ -498,16 +509,12 @@ QString emptyGoodsStatement()
 
 std::optional<GoodsPictureRow> readPictureRow(QSqlDatabase db, const QString &spbh)
 {
-    QSqlQuery q = exec(db, sql::pictureRow, {{"spbh", spbh}});
+    QSqlQuery q = exec(db, sql::pictureRow, {{"spbh", spbh}, {"maxbytes", kMaxPictureBytes}});
     if (!q.next())
         return std::nullopt;
     GoodsPictureRow row;
     for (int slot = 1; slot <= kPictureSlots; ++slot) {
-        // a NULL slot is a null array; stored bytes (even none) are not
-        const QVariant t = q.value(QStringLiteral("t") + slotText(slot));
-        row.pictures << (t.isNull() ? QByteArray() : t.toByteArray());
-        if (!t.isNull() && row.pictures.last().isNull())
-            row.pictures.last() = QByteArray("", 0);
+        row.pictures << storedPictureOf(q, slot);
         row.addresses << q.value(QStringLiteral("wz") + slotText(slot)).toString();
     }
     return row;

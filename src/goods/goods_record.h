@@ -16,6 +16,7 @@
 //   and the statements its tabs open on.
 // Nothing here holds a window or shows a message.
 #include "platform/db/db.h"
+#include "shell/goods_picture_store.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -96,6 +97,7 @@ struct GoodsRecord {
     PictureStore pictureStore = PictureStore::None;
     bool picturesChanged = false;  ///< a picture was added or deleted since the read
     QList<QByteArray> pictures;    ///< Database: the slots' JPEG bytes (a null array: none)
+    QList<int> keptPictures;       ///< Database, update: slots (1 … 19) left as stored (a picture past the bound, never read)
     QStringList addresses;         ///< Addresses: the slots' addresses
     /// The units the window offers; none: those of sp_dwb.
     std::optional<QStringList> unitChoices;
@@ -148,10 +150,11 @@ QString nameSuggestionsStatement();
 /// An empty result over sp_spb (the window's own when its opener gives none).
 QString emptyGoodsStatement();
 
-/// The picture row of a goods: the JPEG bytes or the addresses of the 19
-/// slots (null / empty where there is none); nullopt without a row. Throws DbError.
+/// The picture row of a goods: the pictures (read under their bound, see
+/// qv::StoredPicture) and the addresses of the 19 slots (empty where
+/// there is none); nullopt without a row. Throws DbError.
 struct GoodsPictureRow {
-    QList<QByteArray> pictures;
+    QList<StoredPicture> pictures;
     QStringList addresses;
 };
 std::optional<GoodsPictureRow> readPictureRow(QSqlDatabase db, const QString &spbh);

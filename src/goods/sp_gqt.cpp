@@ -85,8 +85,9 @@ void Tsp_gqt_frm::thumbnailHover(int index)
     qv::PictureImage *image = thumbnails[index]->image();
     if (image->isEmpty())
         return;
-    Image88->setPicture(image->image(), image->jpegBytes());
-    Image88->resize(image->image().size());
+    // at its own size, or no larger than the largest shown
+    Image88->setPictureFrom(*image);
+    Image88->resize(qv::largestShownSize(image->pictureSize()));
     ScrollBox88->setToolTip(spbh + QLatin1Char('-') + slotText(index + 2));
     Image88->setToolTip(QStringLiteral("单击查看清晰图片"));
 }

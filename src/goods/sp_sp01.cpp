@@ -30,15 +30,13 @@ namespace {
 const QString kSqlGoods = QStringLiteral("select * from sp_spb where spbh = :spbh limit 1");
 // The pictures are read as they are shown: the default picture alone, one
 // page of six, the addresses as one row of short columns; never the whole row.
-const QString kSqlDefaultPicture = QStringLiteral("select t01 from sp_sp_gqtb where spbh = :spbh limit 1");
 const QString kSqlDefaultAddress = QStringLiteral("select wz01 from sp_sp_gqtb where spbh = :spbh limit 1");
 const QString kSqlAddresses = QStringLiteral(
     "select wz01, wz02, wz03, wz04, wz05, wz06, wz07, wz08, wz09, wz10,"
     " wz11, wz12, wz13, wz14, wz15, wz16, wz17, wz18, wz19 from sp_sp_gqtb where spbh = :spbh limit 1");
-const QString kSqlPicturePages[3] = {
-    QStringLiteral("select t02, t03, t04, t05, t06, t07 from sp_sp_gqtb where spbh = :spbh limit 1"),
-    QStringLiteral("select t08, t09, t10, t11, t12, t13 from sp_sp_gqtb where spbh = :spbh limit 1"),
-    QStringLiteral("select t14, t15, t16, t17, t18, t19 from sp_sp_gqtb where spbh = :spbh limit 1")};
+// Stored pictures go through qv::read_stored_pictures: one past the bound
+// is not fetched.
+const QList<int> kPicturePageSlots[3] = {{2, 3, 4, 5, 6, 7}, {8, 9, 10, 11, 12, 13}, {14, 15, 16, 17, 18, 19}};
 const QString kSqlBarcodes = QStringLiteral("select * from sp_sp_sptxmb where spbh = :spbh order by sptxm");
 const QString kSqlNoBarcodes = QStringLiteral("select * from sp_sp_sptxmb where 1 = 2 order by sptxm");
 const QString kSqlCustomerLinks = QStringLiteral(
@@ -217,24 +215,17 @@ void DetailPanelBase::loadDefaultPicture(const QString &spbh)
     if (spbh.isEmpty())
         return;
     try {
-        if (cur_sz.wz == 0 || cur_sz.wz == 1) {
+        if (cur_sz.wz == 1) {
             ++m_queries;
-            QSqlQuery q = qv::exec(qv::conn(), cur_sz.wz == 1 ? kSqlDefaultAddress : kSqlDefaultPicture,
-                                   {{"spbh", spbh}});
+            QSqlQuery q = qv::exec(qv::conn(), kSqlDefaultAddress, {{"spbh", spbh}});
             const bool found = q.next();
-            if (cur_sz.wz == 1) {
-                // The download shows "正在加载图片" on the panel until it ends.
-                Ttpthread::create(false, slotImage(1), found ? q.value(0).toString() : QString());
-                return;
-            }
-            if (!found || q.value(0).isNull())
-                return;
-            const QByteArray bytes = q.value(0).toByteArray();
-            const QImage img = QImage::fromData(bytes, "JPEG");
-            if (img.isNull())
+            // The download shows "正在加载图片" on the panel until it ends.
+            Ttpthread::create(false, slotImage(1), found ? q.value(0).toString() : QString());
+        } else if (cur_sz.wz == 0) {
+            ++m_queries;
+            const QList<qv::StoredPicture> stored = qv::read_stored_pictures(qv::conn(), spbh, {1});
+            if (!stored.isEmpty() && !qv::show_stored_picture(slotImage(1), stored[0]))
                 throw std::runtime_error("picture");
-            slotImage(1)->setPicture(img, bytes);
-            qv::fit_picture(slotImage(1));
         } else {
             qv::load_picture_file(slotImage(1), qv::shared_picture_file(spbh, spbh + QStringLiteral("-01")));
         }
@@ -268,19 +259,10 @@ void DetailPanelBase::loadPicturePage(int page, const QString &spbh, const QStri
     try {
         if (cur_sz.wz == 0) {
             ++m_queries;
-            QSqlQuery q = qv::exec(qv::conn(), kSqlPicturePages[page], {{"spbh", spbh}});
-            if (!q.next())
-                return;
-            for (int n = 0; n < 6; ++n) {
-                const QVariant v = q.value(n);
-                if (v.isNull())
-                    continue;
-                const QImage img = QImage::fromData(v.toByteArray(), "JPEG");
-                if (img.isNull())
+            const QList<qv::StoredPicture> stored = qv::read_stored_pictures(qv::conn(), spbh, kPicturePageSlots[page]);
+            for (int n = 0; n < stored.size(); ++n)
+                if (!qv::show_stored_picture(slotImage(first + n), stored[n]))
                     throw std::runtime_error("picture");
-                slotImage(first + n)->setPicture(img, v.toByteArray());
-                qv::fit_picture(slotImage(first + n));
-            }
         } else if (cur_sz.wz == 1) {
             for (int n = 0; n < 6; ++n)
                 Ttpthread::create(false, slotImage(first + n), urls.value(first + n - 1));

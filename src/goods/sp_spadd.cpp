@@ -507,6 +507,7 @@ void Tsp_spadd_frm::loadPictures(const QString &spbh)
         p->setCaption(QString());
         p->setToolTip(QString());
     }
+    unreadPictures.clear();
     if (cur_sz.wz == 0 || cur_sz.wz == 1) {
         const auto row = qv::goods::readPictureRow(qv::conn(), spbh);
         for (int slot = 1; slot <= qv::goods::kPictureSlots; ++slot) {
@@ -514,14 +515,10 @@ void Tsp_spadd_frm::loadPictures(const QString &spbh)
                 urls[slot - 1]->setText(row ? row->addresses[slot - 1] : QString());
                 continue;
             }
-            if (!row || row->pictures[slot - 1].isNull())
-                continue;
-            const QByteArray &bytes = row->pictures[slot - 1];
-            const QImage img = QImage::fromData(bytes, "JPEG");
-            if (img.isNull())
+            if (row && !qv::show_stored_picture(slotImage(slot), row->pictures[slot - 1]))
                 throw qv::DbError(QStringLiteral("picture"), QString(), QString());
-            slotImage(slot)->setPicture(img, bytes);
-            qv::fit_picture(slotImage(slot));
+            if (row && row->pictures[slot - 1].state == qv::StoredPicture::TooLarge)
+                unreadPictures << slot;
         }
         captionEmptySlots();
         return;
@@ -879,6 +876,8 @@ bool Tsp_spadd_frm::writeGoods(qv::goods::GoodsRecord &r)
                                       : PictureStore::Folder;
     r.picturesChanged = pictures_changed == QLatin1String("Y");
     for (int slot = 1; slot <= qv::goods::kPictureSlots; ++slot) {
+        if (r.pictureStore == PictureStore::Database && !add && unreadPictures.contains(slot) && slotImage(slot)->isEmpty())
+            r.keptPictures << slot;
         if (r.pictureStore == PictureStore::Database)
             r.pictures << (slotImage(slot)->isEmpty() ? QByteArray() : slotImage(slot)->jpegBytes());
         else if (r.pictureStore == PictureStore::Addresses)

@@ -15,11 +15,13 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QSqlQuery>
+#include <QThreadPool>
 #include <QVBoxLayout>
 
 #include <stdexcept>
@@ -40,7 +42,69 @@ QString sharedRoot()
     return lj + QStringLiteral("sp_picture");
 }
 
+std::atomic<qint64> g_decoded{0};
+
+// A box's decoding bound: its panel's size (the box never shows more), or
+// its own size when it sits elsewhere.
+QSize boxBound(const QWidget *box)
+{
+    const QWidget *w = box->parentWidget() ? box->parentWidget() : box;
+    return w->size().expandedTo(QSize(1, 1));
+}
+
 } // namespace
+
+QSize largestShownSize(const QSize &size)
+{
+    const QSize bound(kLargestShownSide, kLargestShownSide);
+    return size.width() > bound.width() || size.height() > bound.height() ? size.scaled(bound, Qt::KeepAspectRatio)
+                                                                           : size;
+}
+
+namespace {
+
+// Reads at most kMaxPictureBytes of a file; false (nothing read) when the
+// file is larger or cannot be read.
+bool readPictureFile(const QString &file, QByteArray *bytes)
+{
+    QFile f(file);
+    if (f.size() > kMaxPictureBytes || !f.open(QIODevice::ReadOnly))
+        return false;
+    *bytes = f.read(qMin(f.size(), kMaxPictureBytes) + 1); // it may have grown since
+    return bytes->size() <= kMaxPictureBytes;
+}
+
+} // namespace
+
+// --- decoding -------------------------------------------------------------------
+
+QSize pictureSizeOf(const QByteArray &bytes, const char *format)
+{
+    QBuffer buf;
+    buf.setData(bytes);
+    buf.open(QIODevice::ReadOnly);
+    QImageReader reader(&buf, format);
+    return reader.canRead() ? reader.size() : QSize();
+}
+
+QImage decodePicture(const QByteArray &bytes, const QSize &bound, const char *format)
+{
+    QBuffer buf;
+    buf.setData(bytes);
+    buf.open(QIODevice::ReadOnly);
+    QImageReader reader(&buf, format);
+    if (!reader.canRead())
+        return {};
+    const QSize size = reader.size();
+    // the reader scales while it decodes (JPEG: in the decompressor), so a
+    // large picture never stands in memory at its own size
+    if (size.isValid() && bound.isValid() && (size.width() > bound.width() || size.height() > bound.height()))
+        reader.setScaledSize(size.scaled(bound, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+    ++g_decoded;
+    return reader.read();
+}
+
+qint64 picturesDecoded() { return g_decoded.load(); }
 
 // --- picture boxes ----------------------------------------------------------
 
@@ -51,9 +115,11 @@ PictureImage::PictureImage(QWidget *parent) : QLabel(parent)
     setAttribute(Qt::WA_TransparentForMouseEvents, false);
 }
 
+PictureImage::~PictureImage() { ++*m_mark; }
+
 QByteArray PictureImage::jpegBytes() const
 {
-    if (m_image.isNull())
+    if (isEmpty())
         return {};
     if (!m_original.isEmpty())
         return m_original;
@@ -64,25 +130,69 @@ QByteArray PictureImage::jpegBytes() const
     return out;
 }
 
-void PictureImage::setPicture(const QImage &image, const QByteArray &original)
+void PictureImage::setPicture(const QImage &image)
 {
+    ++*m_mark;
     m_image = image;
-    m_original = original;
+    m_original.clear();
+    m_size = image.size();
     repaintPixmap();
+}
+
+void PictureImage::setPicture(const QImage &shown, const QByteArray &original, const QSize &size)
+{
+    ++*m_mark;
+    m_image = shown;
+    m_original = original;
+    m_size = shown.isNull() ? QSize() : size.isValid() ? size : shown.size();
+    repaintPixmap();
+}
+
+bool PictureImage::setPictureBytes(const QByteArray &bytes, const QSize &bound, const char *format)
+{
+    const QSize size = pictureSizeOf(bytes, format);
+    const QImage shown = size.isValid() ? decodePicture(bytes, bound.isValid() ? bound : boxBound(this), format)
+                                        : QImage();
+    if (shown.isNull()) {
+        clearPicture();
+        return false;
+    }
+    setPicture(shown, bytes, size);
+    return true;
+}
+
+void PictureImage::setPictureFrom(const PictureImage &other)
+{
+    if (other.isEmpty()) {
+        clearPicture();
+        return;
+    }
+    // decoded again for this box when it is larger than the other one
+    setPicture(other.m_image, other.m_original, other.m_size);
 }
 
 void PictureImage::clearPicture()
 {
+    ++*m_mark;
     m_image = QImage();
     m_original.clear();
+    m_size = QSize();
     clear();
 }
 
 void PictureImage::repaintPixmap()
 {
-    if (m_image.isNull()) {
+    if (isEmpty()) {
         clear();
         return;
+    }
+    // A box grown past what was decoded decodes again from the bytes (never
+    // past the picture's own size or the largest shown).
+    const QSize want = size().boundedTo(largestShownSize(m_size));
+    if (!m_original.isEmpty() && m_image.width() < want.width() && m_image.height() < want.height()) {
+        const QImage better = decodePicture(m_original, want);
+        if (!better.isNull())
+            m_image = better;
     }
     setPixmap(QPixmap::fromImage(m_image).scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
@@ -172,14 +282,18 @@ bool cache_goods_picture(const QString &spbh)
         return f.write(bytes) == bytes.size();
     };
     try {
-        if (cur_sz.wz == 0 || cur_sz.wz == 1) {
-            const char *sql = cur_sz.wz == 0 ? "select t01 from sp_sp_gqtb where spbh = :spbh limit 1"
-                                             : "select wz01 from sp_sp_gqtb where spbh = :spbh limit 1";
-            QSqlQuery q = exec(conn(kConnAccountSet), QString::fromLatin1(sql), {{"spbh", spbh}});
+        if (cur_sz.wz == 0) {
+            // a picture past the bound is no picture here either
+            const QList<StoredPicture> stored = read_stored_pictures(conn(kConnAccountSet), spbh, {1});
+            if (stored.isEmpty() || stored[0].state != StoredPicture::Held)
+                return true;
+            return writeFile(stored[0].bytes);
+        }
+        if (cur_sz.wz == 1) {
+            QSqlQuery q = exec(conn(kConnAccountSet),
+                               QStringLiteral("select wz01 from sp_sp_gqtb where spbh = :spbh limit 1"), {{"spbh", spbh}});
             if (!q.next() || q.value(0).isNull())
                 return true;
-            if (cur_sz.wz == 0)
-                return writeFile(q.value(0).toByteArray());
             const QString url = q.value(0).toString().trimmed();
             if (url.isEmpty())
                 return true;
@@ -190,7 +304,7 @@ bool cache_goods_picture(const QString &spbh)
             return writeFile(body);
         }
         const QString source = shared_picture_file(spbh, spbh + QStringLiteral("-01"));
-        if (!QFileInfo::exists(source))
+        if (!QFileInfo::exists(source) || QFileInfo(source).size() > kMaxPictureBytes)
             return true;
         QFile::remove(file);
         QDir().mkpath(picture_cache_dir());
@@ -198,6 +312,29 @@ bool cache_goods_picture(const QString &spbh)
     } catch (const std::exception &) {
         return false;
     }
+}
+
+// --- stored pictures ------------------------------------------------------------
+
+bool show_stored_picture(PictureImage *image, const StoredPicture &picture)
+{
+    if (!image)
+        return false;
+    switch (picture.state) {
+    case StoredPicture::Empty:
+        return true;
+    case StoredPicture::TooLarge:
+        image->clearPicture();
+        if (PicturePanel *panel = panelOf(image))
+            panel->setCaption(kNoPicture);
+        return true;
+    case StoredPicture::Held:
+        break;
+    }
+    if (!image->setPictureBytes(picture.bytes, {}, "JPEG"))
+        return false;
+    fit_picture(image);
+    return true;
 }
 
 // --- routines on boxes ----------------------------------------------------------
@@ -214,7 +351,7 @@ void fit_picture(PictureImage *image)
         image->setGeometry(0, 0, pw, ph);
         return;
     }
-    const int iw = image->image().width(), ih = image->image().height();
+    const int iw = image->pictureSize().width(), ih = image->pictureSize().height();
     int w = iw, h = ih;
     if (iw > pw || ih > ph) {
         // Proportional fit: the box's free dimension follows the picture's ratio.
@@ -241,15 +378,11 @@ bool load_picture_file(PictureImage *image, const QString &file)
         panel->setToolTip(QString());
     }
     try {
-        if (!file.isEmpty() && QFileInfo::exists(file)) {
-            QFile f(file);
-            if (!f.open(QIODevice::ReadOnly))
+        // a file past the bound is not read: no picture
+        if (!file.isEmpty() && QFileInfo::exists(file) && QFileInfo(file).size() <= kMaxPictureBytes) {
+            QByteArray bytes;
+            if (!readPictureFile(file, &bytes) || !image->setPictureBytes(bytes))
                 return false;
-            const QByteArray bytes = f.readAll();
-            QImage img = QImage::fromData(bytes);
-            if (img.isNull())
-                return false;
-            image->setPicture(img, bytes);
             image->setToolTip(kClickHint);
             if (panel)
                 panel->setToolTip(kClickHint);
@@ -325,21 +458,28 @@ bool choose_picture(PictureImage *image)
         showInfo(QStringLiteral("请选择JPG或JPEG图!"));
         return false;
     }
+    // Past the bound nothing of the file is read.
+    if (QFileInfo(file).size() > kMaxPictureBytes) {
+        showInfo(pictureTooLargeText());
+        return false;
+    }
     if (cur_sz.wz == 0 && QFileInfo(file).size() > 204800 &&
         !askYesNo(QStringLiteral("保存到数据库的图片超过了200KB,太大会变慢,建议图片控制在100KB以下,真的要添加吗?")))
         return false;
-    QFile f(file);
-    QImage img;
     QByteArray bytes;
-    if (f.open(QIODevice::ReadOnly)) {
-        bytes = f.readAll();
-        img = QImage::fromData(bytes);
+    if (!readPictureFile(file, &bytes)) {
+        showInfo(pictureTooLargeText());
+        return false;
     }
-    if (img.isNull()) {
+    // decoded into a spare box first: a file that is no picture leaves the slot as it was
+    PictureImage probe;
+    if (image)
+        probe.resize(boxBound(image));
+    if (!probe.setPictureBytes(bytes, probe.size())) {
         showError(QStringLiteral("图片格式不正确!"));
         return false;
     }
-    image->setPicture(img, bytes);
+    image->setPictureFrom(probe);
     fit_picture(image);
     return true;
 }
@@ -369,7 +509,16 @@ void export_picture(PictureImage *image, const QString &name)
         file += QStringLiteral(".jpg");
     if (QFileInfo::exists(file) && !askConfirm(QStringLiteral("这张图片已经存在,要覆盖吗?")))
         return;
-    if (image->image().save(file, "JPEG", 100))
+    // the picture as it came when it is a JPEG; else encoded from what the box decoded
+    const QByteArray original = image->jpegBytes();
+    bool saved = false;
+    if (pictureSizeOf(original, "JPEG").isValid()) {
+        QFile f(file);
+        saved = f.open(QIODevice::WriteOnly) && f.write(original) == original.size();
+    } else {
+        saved = image->image().save(file, "JPEG", 100);
+    }
+    if (saved)
         showInfo(QStringLiteral("图片导出成功!"));
     else
         showInfo(QStringLiteral("图片导出时发生错误!"));
@@ -389,10 +538,10 @@ void show_picture_window(PictureImage *image, const QString &caption)
     if (QWidget *owner = image->window(); owner != sp_t008_frm->parentWidget())
         sp_t008_frm->setParent(owner, sp_t008_frm->windowFlags());
     sp_t008_frm->setWindowTitle(caption);
-    sp_t008_frm->Image1->setPicture(image->image(), image->jpegBytes());
+    sp_t008_frm->Image1->setPictureFrom(*image);
     // the window's client area is the picture; one larger than the screen
-    // is shown smaller in proportion, whole
-    QSize s = image->image().size();
+    // is shown smaller in proportion, whole (and decoded at that size)
+    QSize s = image->pictureSize();
     // its drawn caption and frame stand round the client area
     const QMargins m = sp_t008_frm->contentsMargins();
     const QSize border(m.left() + m.right(), m.top() + m.bottom());
@@ -410,14 +559,28 @@ void show_picture_window(PictureImage *image, const QString &caption)
 
 } // namespace qv
 
-// --- download thread ------------------------------------------------------------------
+// --- downloads ----------------------------------------------------------------------------
+
+namespace {
+
+QThreadPool &pictureWorkers()
+{
+    static QThreadPool *pool = [] {
+        auto *p = new QThreadPool;
+        p->setMaxThreadCount(qv::kPictureWorkers);
+        p->setExpiryTimeout(30000);
+        return p;
+    }();
+    return *pool;
+}
+
+} // namespace
 
 Ttpthread::Ttpthread(qv::PictureImage *image, const QString &wz) : wz1(wz), image1(image) {}
 
 Ttpthread *Ttpthread::create(bool suspended, qv::PictureImage *image, const QString &wz)
 {
     auto *t = new Ttpthread(image, wz);
-    QObject::connect(t, &QThread::finished, t, &QObject::deleteLater);
     // Step 1 on the user-interface thread, before the worker runs.
     if (image) {
         image->clearPicture();
@@ -426,6 +589,10 @@ Ttpthread *Ttpthread::create(bool suspended, qv::PictureImage *image, const QStr
             panel->setCaption(QStringLiteral("正在加载图片"));
             panel->setToolTip(wz);
         }
+        // the box's marker as of now: any later content of it makes this download obsolete
+        t->m_mark = image->requestMark();
+        t->m_wanted = t->m_mark->load();
+        t->m_bound = (image->parentWidget() ? image->parentWidget()->size() : image->size()).expandedTo(QSize(1, 1));
     }
     picture_thread = t;
     if (wz.trimmed().isEmpty()) {
@@ -440,37 +607,65 @@ Ttpthread *Ttpthread::create(bool suspended, qv::PictureImage *image, const QStr
     return t;
 }
 
-void Ttpthread::run()
+void Ttpthread::start()
 {
-    QString error;
-    m_bytes = qv::httpGet(wz1, &error);
-    if (error.isEmpty())
-        m_decoded = QImage::fromData(m_bytes, "JPEG");
-    const QImage decoded = m_decoded;
-    const QByteArray bytes = m_bytes;
+    if (m_started)
+        return;
+    m_started = true;
+    if (!m_mark) { // no box to download into
+        deleteLater();
+        return;
+    }
+    const auto mark = m_mark;
+    const quint64 wanted = m_wanted;
+    const QSize bound = m_bound;
     const QString wz = wz1;
     QPointer<qv::PictureImage> image = image1;
-    QMetaObject::invokeMethod(
-        qApp,
-        [image, decoded, bytes, wz] {
-            if (!image)
-                return;
-            qv::PicturePanel *panel = qv::panelOf(image);
-            if (!panel || panel->toolTip() != wz)
-                return; // the box moved on to another goods
-            if (!decoded.isNull())
-                image->setPicture(decoded, bytes);
-            panel->setCaption(QString());
-            if (image->isEmpty()) {
-                panel->setCaption(QStringLiteral("加载图片失败"));
-                panel->setToolTip(QString());
-            } else {
-                image->setToolTip(QStringLiteral("单击查看清晰图片"));
-                panel->setToolTip(QStringLiteral("单击查看清晰图片"));
+    QPointer<Ttpthread> self = this;
+    auto obsolete = [mark, wanted] { return mark->load() != wanted; };
+    pictureWorkers().start([=] {
+        QImage decoded;
+        QByteArray bytes;
+        QSize size;
+        // a box that moved on before its turn costs no request; one that
+        // moves on meanwhile ends the transfer, and nothing of it is decoded
+        if (!obsolete()) {
+            QString error;
+            qv::net::HttpLimits limits;
+            limits.cancelled = obsolete;
+            bytes = qv::httpGet(wz, &error, 16000, limits);
+            if (error.isEmpty() && !obsolete()) {
+                size = qv::pictureSizeOf(bytes, "JPEG");
+                if (size.isValid())
+                    decoded = qv::decodePicture(bytes, bound, "JPEG");
             }
-            qv::fit_picture(image);
-        },
-        Qt::QueuedConnection);
+            if (decoded.isNull())
+                bytes.clear();
+        }
+        QMetaObject::invokeMethod(
+            qApp,
+            [image, self, decoded, bytes, size, wz, obsolete] {
+                if (self)
+                    self->deleteLater();
+                if (!image || obsolete())
+                    return;
+                qv::PicturePanel *panel = qv::panelOf(image);
+                if (!panel || panel->toolTip() != wz)
+                    return; // the box moved on to another goods
+                if (!decoded.isNull())
+                    image->setPicture(decoded, bytes, size);
+                panel->setCaption(QString());
+                if (image->isEmpty()) {
+                    panel->setCaption(QStringLiteral("加载图片失败"));
+                    panel->setToolTip(QString());
+                } else {
+                    image->setToolTip(QStringLiteral("单击查看清晰图片"));
+                    panel->setToolTip(QStringLiteral("单击查看清晰图片"));
+                }
+                qv::fit_picture(image);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 // --- view window -------------------------------------------------------------------------

@@ -16,6 +16,6 @@ Tgl_bs partner_filter;
 
 QString design_report_id;
 QString design_report_caption;
-QPointer<QThread> picture_thread;
+QPointer<QObject> picture_thread;
 
 std::array<QString, 8> tssx_sql;

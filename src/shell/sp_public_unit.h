@@ -77,7 +77,7 @@ extern Tlszfc lszfc;
 // Window handshakes
 extern QString design_report_id;      ///< Name of the window whose report template is being designed
 extern QString design_report_caption; ///< that window's caption
-extern QPointer<QThread> picture_thread; ///< the last picture-download thread started (only written)
+extern QPointer<QObject> picture_thread; ///< the last picture download started (only written)
 
 /// Special-attribute SQL fragments built at login (index 0 to 7); all empty
 /// when no special attribute is defined.

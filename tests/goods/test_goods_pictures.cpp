@@ -2,7 +2,13 @@
 // from the shared folder; the cache; the operator's add/delete questions.
 #include "goods_fixture.h"
 
+#include "goods/goods_record.h"
 #include "goods/sp_gqt.h"
+#include "goods/sp_sp.h"
+#include "goods/sp_sp01.h"
+#include "platform/db/refusal.h"
+#include "platform/grid/datagrid.h"
+#include "shell/cur_user.h"
 #include "support/desktop_sink.h"
 #include "support/fake_servers.h"
 #include "support/peak_memory.h"
@@ -13,6 +19,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -30,6 +37,18 @@ bool waitFor(const std::function<bool()> &done, int ms = 30000)
     while (!done() && t.elapsed() < ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return done();
+}
+
+/// A picture that announces w × h but carries the data of a small one: a
+/// few hundred bytes that decode, at their own size, into w × h × 4 bytes.
+QByteArray announcingJpeg(QByteArray small, int w, int h)
+{
+    const qsizetype sof = small.indexOf("\xFF\xC0"); // SOF0: marker, length, precision, height, width
+    if (sof < 0)
+        return {};
+    small[sof + 5] = char(h >> 8), small[sof + 6] = char(h & 0xFF);
+    small[sof + 7] = char(w >> 8), small[sof + 8] = char(w & 0xFF);
+    return small;
 }
 
 } // namespace
@@ -348,5 +367,293 @@ TEST_F(GoodsPictures, EveryEmptySlotReadsNoPicture)
         open(QStringLiteral("update"), goodsRows(spbh));
         EXPECT_EQ(win->Edit1->text(), spbh);
         EXPECT_EQ(captions(), QStringLiteral("P-----------------P"));
+    }
+}
+
+// --- bounds ------------------------------------------------------------------------------------
+
+// Boxes that move on before their downloads end: a download nobody waits for
+// is never decoded (here a picture that would take 64 MB at its own size),
+// and the box shows the picture it waits for now.
+TEST_F(GoodsPictures, ADownloadNoBoxWaitsForIsNeverDecoded)
+{
+    qvtest::FakeHttp http;
+    http.setFile(QStringLiteral("large.jpg"), announcingJpeg(jpeg(16, 16), 4000, 4000));
+    http.setFile(QStringLiteral("ok.jpg"), jpeg(30, 20));
+    std::vector<std::unique_ptr<qv::PicturePanel>> panels;
+    for (int i = 0; i < 4; ++i) {
+        panels.push_back(std::make_unique<qv::PicturePanel>(QStringLiteral("Panel1%1").arg(i), QStringLiteral("Image1%1").arg(i)));
+        panels.back()->resize(100, 71);
+    }
+    qvtest::PeakMemory peak;
+    ASSERT_TRUE(peak.reset());
+    const qint64 decoded = qv::picturesDecoded();
+    for (auto &p : panels) {
+        Ttpthread::create(false, p->image(), http.url(QStringLiteral("large.jpg")));
+        Ttpthread::create(false, p->image(), http.url(QStringLiteral("ok.jpg"))); // the box moved on
+    }
+    ASSERT_TRUE(waitFor([&] {
+        for (auto &p : panels)
+            if (p->image()->isEmpty())
+                return false;
+        return true;
+    }));
+    waitFor([] { return false; }, 300); // anything late would arrive now
+    for (auto &p : panels) {
+        EXPECT_EQ(p->image()->pictureSize(), QSize(30, 20));
+        EXPECT_EQ(p->caption(), QString());
+    }
+    EXPECT_EQ(qv::picturesDecoded() - decoded, 4) << "only the pictures the boxes wait for";
+    EXPECT_LT(peak.growthMb(), qvtest::peakBoundMb(32));
+}
+
+namespace {
+
+/// The 20 MiB bound, and a JPEG of 64 × 64 padded with zeros to `size` bytes.
+constexpr qint64 kBound = qint64(20) << 20;
+
+} // namespace
+
+// A picture file is at most 20 MB: one byte more is refused before it is
+// read, with the limit named, and the box stays as it was; one of exactly
+// 20 MB is taken (and decoded no larger than its box).
+TEST_F(GoodsPictures, AChosenFileIsBoundedFromBothSides)
+{
+    const QByteArray picture = jpeg(64, 64);
+    auto padded = [&](const QString &name, qint64 size) {
+        const QString path = writeFile(name, picture);
+        QFile f(path);
+        EXPECT_TRUE(f.resize(size)); // the tail reads as zeros, as the operator's file did
+        return path;
+    };
+    QString file;
+    qv::pictureOpenChooser = [&file](QWidget *) { return file; };
+    qv::PicturePanel panel(QStringLiteral("Panel12"), QStringLiteral("Image12"));
+    panel.resize(100, 71);
+    struct Case {
+        const char *name;
+        int wz;
+        qint64 size;
+        QList<bool> answers;
+        bool taken;
+        QStringList texts;
+    };
+    const QString question =
+        QStringLiteral("保存到数据库的图片超过了200KB,太大会变慢,建议图片控制在100KB以下,真的要添加吗?");
+    const QString refused = QStringLiteral("这个图片文件超过了20 MB的上限,不能添加!");
+    const Case cases[] = {
+        {"one byte past the bound, pictures in the database", 0, kBound + 1, {true}, false, {refused}},
+        {"one byte past the bound, pictures in the shared folder", 2, kBound + 1, {}, false, {refused}},
+        {"a large file (200 MB)", 0, qint64(200) << 20, {true}, false, {refused}},
+        {"exactly the bound, pictures in the database", 0, kBound, {true}, true, {question}},
+        {"exactly the bound, pictures in the shared folder", 2, kBound, {}, true, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        cur_sz.wz = c.wz;
+        panel.image()->clearPicture();
+        file = padded(QStringLiteral("p.jpg"), c.size);
+        rec().clear();
+        rec().answers = c.answers;
+        qvtest::PeakMemory peak;
+        ASSERT_TRUE(peak.reset());
+        EXPECT_EQ(qv::choose_picture(panel.image()), c.taken);
+        const double grown = peak.growthMb();
+        EXPECT_EQ(rec().texts(), c.texts);
+        EXPECT_EQ(panel.image()->isEmpty(), !c.taken);
+        if (c.taken) {
+            EXPECT_EQ(panel.image()->pictureSize(), QSize(64, 64));
+            EXPECT_EQ(panel.image()->jpegBytes().size(), c.size) << "stored as chosen";
+        } else {
+            EXPECT_LT(grown, qvtest::peakBoundMb(4)) << "nothing of the file read";
+        }
+        QFile::remove(file);
+    }
+
+    // through the goods edit window (添加 → 是 → 确定): the file past the
+    // bound leaves its slot empty, the one at the bound is stored as it was
+    cur_sz.wz = 0;
+    open(QStringLiteral("add"));
+    fillHeader();
+    file = padded(QStringLiteral("over.jpg"), kBound + 1);
+    rec().clear();
+    win->addPicture(1);
+    file = padded(QStringLiteral("edge.jpg"), kBound);
+    rec().answers = {true, false}; // the 200KB question; no further goods
+    win->addPicture(2);
+    win->SpeedButton1Click();
+    EXPECT_EQ(rec().texts().value(0), refused);
+    EXPECT_EQ(value(QStringLiteral("select coalesce(octet_length(t01), -1) || ' ' || octet_length(t02) from sp_sp_gqtb"))
+                  .toString(),
+              QStringLiteral("-1 %1").arg(kBound));
+}
+
+// A picture is at most 20 MB in the database too. The save refuses one
+// larger, and so does the database itself; an older row holding one larger
+// (stored before the bound, or by the shared login) is never fetched: every
+// reader shows its slot as "无图", and costs no memory for it. A picture of
+// exactly 20 MB is stored and shown.
+TEST_F(GoodsPictures, StoredPicturesAreBoundedFromBothSides)
+{
+    cur_sz.wz = 0;
+    const QByteArray picture = jpeg(64, 64);
+    qv::execScript(db(), QStringLiteral("insert into sp_spb (spbh, spmc, spdwmc) values"
+                                        " ('BIG', '大图', '个'), ('EDGE', '边界', '个')"));
+    const QString pad = QStringLiteral(":j || decode(repeat('00', :n), 'hex')");
+    // the database refuses a picture past the bound, in any slot, from any statement
+    qv::execScript(db(), QStringLiteral("insert into sp_sp_gqtb (spbh) values ('BIG')"));
+    for (const char *sql : {"insert into sp_sp_gqtb (spbh, t07) values ('EDGE', %1)",
+                            "update sp_sp_gqtb set t01 = %1 where spbh = 'BIG'"}) {
+        try {
+            qv::exec(db(), QString::fromLatin1(sql).arg(pad), {{"j", picture}, {"n", kBound + 1 - picture.size()}});
+            ADD_FAILURE() << sql << " was taken";
+        } catch (const qv::DbError &e) {
+            EXPECT_TRUE(e.message.contains(QStringLiteral("商品图片超过了20 MB的上限,不能保存!"))) << e.message.toStdString();
+        }
+    }
+    // a row written before the bound, as the shared login may still write it:
+    // its default picture and the first of its page past the bound
+    qv::execScript(db(), QStringLiteral("alter table sp_sp_gqtb disable trigger user"));
+    qv::exec(db(), QStringLiteral("update sp_sp_gqtb set t01 = %1, t03 = :j where spbh = 'BIG'").arg(pad),
+             {{"j", picture}, {"n", kBound + 1 - picture.size()}});
+    qv::execScript(db(), QStringLiteral("update sp_sp_gqtb set t02 = t01 where spbh = 'BIG';"
+                                        "alter table sp_sp_gqtb enable trigger user"));
+    qv::exec(db(), QStringLiteral("insert into sp_sp_gqtb (spbh, t01, t02) values ('EDGE', %1, :j)").arg(pad),
+             {{"j", picture}, {"n", kBound - picture.size()}});
+    // its other columns are still saved
+    qv::execScript(db(), QStringLiteral("update sp_sp_gqtb set wz05 = 'http://x/5.jpg' where spbh = 'BIG'"));
+
+    struct Reader {
+        const char *name;
+        std::function<QString(const QString &spbh)> read; ///< what slots 01, 02, 03 show: P picture, - 无图, . empty
+        const char *big, *edge;
+    };
+    auto shown = [](qv::PictureImage *image) {
+        return !image->isEmpty() ? QLatin1Char('P')
+               : qv::panelOf(image) && qv::panelOf(image)->caption() == QStringLiteral("无图") ? QLatin1Char('-')
+                                                                                              : QLatin1Char('.');
+    };
+    const Reader readers[] = {
+        {"the goods view beside document lines, 高清图 on screen",
+         [&](const QString &spbh) {
+             Tsp_sp01_frm panel;
+             panel.show();
+             panel.PageControl1->setCurrentWidget(panel.TabSheet2);
+             panel.setGoods(spbh);
+             return QString(shown(panel.slotImage(1))) + shown(panel.slotImage(2)) + shown(panel.slotImage(3));
+         },
+         "--P", "PP."},
+        {"the goods edit window",
+         [&](const QString &spbh) {
+             open(QStringLiteral("update"), goodsRows(spbh));
+             QString out = QString(shown(win->slotImage(1))) + shown(win->slotImage(2)) + shown(win->slotImage(3));
+             delete win;
+             win = nullptr;
+             return out;
+         },
+         "--P", "PP-"},
+        {"the export's picture cache",
+         [&](const QString &spbh) {
+             qv::reset_picture_cache(1);
+             EXPECT_TRUE(qv::cache_goods_picture(spbh));
+             const QString file = qv::picture_cache_dir() + QLatin1Char('/') + spbh + QStringLiteral(".jpg");
+             return QString(QFileInfo(file).size() == kBound ? QLatin1Char('P') : QFileInfo::exists(file) ? QLatin1Char('?') : QLatin1Char('-'));
+         },
+         "-", "P"},
+    };
+    for (const Reader &r : readers) {
+        SCOPED_TRACE(r.name);
+        qvtest::PeakMemory peak;
+        ASSERT_TRUE(peak.reset());
+        const QString big = r.read(QStringLiteral("BIG"));
+        EXPECT_LT(peak.growthMb(), qvtest::peakBoundMb(16)) << "nothing of the large pictures fetched (20 MB each)";
+        EXPECT_EQ(big, QString::fromLatin1(r.big));
+        EXPECT_EQ(r.read(QStringLiteral("EDGE")), QString::fromLatin1(r.edge));
+    }
+
+    // the edit window saves the pictures it holds and leaves the two it never
+    // read as they are stored
+    const QByteArray added = jpeg(32, 32);
+    const QString file = writeFile(QStringLiteral("added.jpg"), added);
+    qv::pictureOpenChooser = [file](QWidget *) { return file; };
+    open(QStringLiteral("update"), goodsRows(QStringLiteral("BIG")));
+    rec().clear();
+    win->addPicture(4);
+    win->SpeedButton1Click();
+    EXPECT_EQ(rec().texts(), QStringList());
+    EXPECT_EQ(value(QStringLiteral("select concat_ws(' ', octet_length(t01), octet_length(t02), octet_length(t03),"
+                                   " octet_length(t04)) from sp_sp_gqtb where spbh = 'BIG'"))
+                  .toString(),
+              QStringLiteral("%1 %1 %2 %3").arg(kBound + 1).arg(picture.size()).arg(added.size()));
+
+    // the save refuses a picture past the bound before it writes anything
+    qv::goods::GoodsRecord record;
+    record.spbh = QStringLiteral("NEW");
+    record.spmc = QStringLiteral("新品");
+    record.spdwmc = QStringLiteral("个");
+    record.pictureStore = qv::goods::PictureStore::Database;
+    record.pictures = {QByteArray(), picture + QByteArray(kBound + 1 - picture.size(), '\0')};
+    try {
+        qv::goods::writeGoods(db(), record);
+        ADD_FAILURE() << "saved";
+    } catch (const qv::Refusal &e) {
+        EXPECT_EQ(e.text, QStringLiteral("商品图片超过了20 MB的上限,不能保存!"));
+    }
+    EXPECT_EQ(count(QStringLiteral("sp_spb where spbh = 'NEW'")), 0);
+    // (a picture of exactly the bound is saved: the edit window's test below saves one)
+}
+
+// The goods list with 高清图 on screen, clicked through eight goods whose
+// seven pictures each are addresses of pictures of 1 500 × 1 500 (9 MB at
+// their own size): the clicks cost a bounded peak, the last goods' pictures
+// arrive, each decoded no larger than its box.
+TEST_F(GoodsPictures, ClickingThroughTheGoodsListStaysBounded)
+{
+    cur_sz.wz = 1;
+    cur_user.czybh = QStringLiteral("00000");
+    login();
+    qvtest::FakeHttp http;
+    const QByteArray large = announcingJpeg(jpeg(16, 16), 1500, 1500);
+    const int goods = 8;
+    for (int g = 1; g <= goods; ++g)
+        for (int slot = 1; slot <= 7; ++slot)
+            http.setFile(QStringLiteral("g%1-%2.jpg").arg(g).arg(slot), large);
+    qv::execScript(db(), QStringLiteral(
+        "insert into sp_spb (spbh, spmc, spdwmc) select 'P' || g, '商品' || g, '个' from generate_series(1, 8) g"));
+    qv::exec(db(), QStringLiteral(
+                 " insert into sp_sp_gqtb (spbh, wz01, wz02, wz03, wz04, wz05, wz06, wz07)"
+                 " select 'P' || g, :u || 'g' || g || '-1.jpg', :u || 'g' || g || '-2.jpg', :u || 'g' || g || '-3.jpg',"
+                 " :u || 'g' || g || '-4.jpg', :u || 'g' || g || '-5.jpg', :u || 'g' || g || '-6.jpg',"
+                 " :u || 'g' || g || '-7.jpg' from generate_series(1, 8) g"),
+             {{"u", http.url()}});
+    Tsp_sp_frm list;
+    list.show();
+    qv::goods::GoodsListDetail *d = list.detail;
+    d->Ribsetpage->setCurrentWidget(d->TabSheet3);
+    auto click = [&](const QString &spbh) {
+        ASSERT_TRUE(list.ADOQuery1.locate(QStringLiteral("spbh"), {spbh}));
+        const QModelIndex cell = list.DBGridEh1->model()->index(list.ADOQuery1.currentRow(), 1);
+        QTest::mouseClick(list.DBGridEh1->viewport(), Qt::LeftButton, {}, list.DBGridEh1->visualRect(cell).center());
+    };
+    qvtest::PeakMemory peak;
+    ASSERT_TRUE(peak.reset());
+    for (int g = 1; g <= goods; ++g)
+        click(QStringLiteral("P%1").arg(g));
+    ASSERT_TRUE(waitFor([&] {
+        for (int slot = 1; slot <= 7; ++slot)
+            if (d->slotImage(slot)->isEmpty())
+                return false;
+        return true;
+    }));
+    waitFor([] { return false; }, 300); // anything late would arrive now
+    EXPECT_LT(peak.growthMb(), qvtest::peakBoundMb(64));
+    for (int slot = 1; slot <= 7; ++slot) {
+        SCOPED_TRACE(slot);
+        qv::PictureImage *image = d->slotImage(slot);
+        EXPECT_EQ(qv::panelOf(image)->toolTip(), QStringLiteral("单击查看清晰图片"));
+        EXPECT_EQ(image->pictureSize(), QSize(1500, 1500));
+        const QSize box = qv::panelOf(image)->size();
+        EXPECT_TRUE(image->image().width() <= box.width() && image->image().height() <= box.height())
+            << image->image().width() << " x " << image->image().height() << " in " << box.width() << " x " << box.height();
     }
 }

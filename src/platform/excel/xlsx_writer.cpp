@@ -212,6 +212,14 @@ void XlsxWriter::discard()
 QSizeF XlsxWriter::imagePointSize(const QString &imageFile)
 {
     QImageReader reader(imageFile);
+    // the size from the header; the density needs a decode: a picture of
+    // more than 4 million pixels is decoded small (the reader scales while it
+    // decodes, though some formats then lose their density: 96 dpi is taken)
+    const QSize pixels = reader.size();
+    if (!pixels.isValid())
+        return {};
+    if (qint64(pixels.width()) * pixels.height() > qint64(2048) * 2048)
+        reader.setScaledSize(pixels.scaled(QSize(16, 16), Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
     const QImage img = reader.read();
     if (img.isNull())
         return {};
@@ -219,7 +227,7 @@ QSizeF XlsxWriter::imagePointSize(const QString &imageFile)
         const double v = dotsPerMeter * 0.0254;
         return v > 1 ? qRound(v) : 96;
     };
-    return QSizeF(img.width() * 72.0 / dpi(img.dotsPerMeterX()), img.height() * 72.0 / dpi(img.dotsPerMeterY()));
+    return QSizeF(pixels.width() * 72.0 / dpi(img.dotsPerMeterX()), pixels.height() * 72.0 / dpi(img.dotsPerMeterY()));
 }
 
 } // namespace qv

@@ -22,18 +22,35 @@ struct BoundedBody {
     QByteArray *body = nullptr;
     qint64 maxBytes = 0;
     bool overflow = false;
+    std::function<bool()> cancelled = {};
+    bool wasCancelled = false;
+
+    bool cancelNow()
+    {
+        if (!wasCancelled && cancelled && cancelled())
+            wasCancelled = true;
+        return wasCancelled;
+    }
 };
 
 size_t collect(char *data, size_t size, size_t n, void *out)
 {
     auto *sink = static_cast<BoundedBody *>(out);
     const size_t bytes = size * n;
+    if (sink->cancelNow())
+        return 0;
     if (bytes > size_t(qMax<qint64>(0, sink->maxBytes - sink->body->size()))) {
         sink->overflow = true;
         return 0;
     }
     sink->body->append(data, qsizetype(bytes));
     return bytes;
+}
+
+// libcurl's progress call: a non-zero answer ends the transfer.
+int stillWanted(void *out, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return static_cast<BoundedBody *>(out)->cancelNow() ? 1 : 0;
 }
 
 // The bounds of `limits` on an HTTP transfer collecting into `sink`: the whole
@@ -44,11 +61,19 @@ void setBounds(CURL *c, BoundedBody *sink, const HttpLimits &limits)
     curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(sink->maxBytes));
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &collect);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, sink);
+    sink->cancelled = limits.cancelled;
+    if (limits.cancelled) {
+        curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &stillWanted);
+        curl_easy_setopt(c, CURLOPT_XFERINFODATA, sink);
+        curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    }
 }
 
 // Why a bounded transfer failed: the bound it reached, or libcurl's reason.
 QString boundedError(CURL *c, CURLcode rc, const BoundedBody &sink, const HttpLimits &limits, const char *errors)
 {
+    if (sink.wasCancelled)
+        return QStringLiteral("已取消");
     if (sink.overflow || rc == CURLE_FILESIZE_EXCEEDED)
         return QStringLiteral("收到的内容超过了%1 MB的上限,已停止接收").arg(double(sink.maxBytes) / (1 << 20));
     // libcurl stops at the bound give or take its timer's step

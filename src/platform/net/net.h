@@ -41,6 +41,10 @@ inline constexpr int kTotalTimeSeconds = 60;
 struct HttpLimits {
     qint64 maxBytes = kMaxBodyBytes;
     int totalSeconds = kTotalTimeSeconds;
+    /// Asked on the transfer's thread as bytes arrive and about once a
+    /// second while none do: true ends the request (a download nobody waits
+    /// for any more), which then fails with "已取消".
+    std::function<bool()> cancelled = {};
 };
 
 } // namespace net
