@@ -65,8 +65,9 @@ $$;
 -- order, through the stock key's unique index (insert … on conflict … do
 -- update … returning), so the look-up does not depend on the table's
 -- statistics. A row created here starts at its starting cost
--- (stock_cost_start), so the cost before its first movement is the goods'
--- cost, never 0. The cost runs through the movements of each row in line order
+-- (stock_cost_start), and a row holding nothing at cost 0 is read there, so
+-- the cost before a row's first movement is the goods' cost, never 0. The
+-- cost runs through the movements of each row in line order
 -- (approval) or reverse line order (reversal) in memory; then the rows, one
 -- history row per line and leg (by goods and line order, with the line's
 -- attributes) and the lines are written.
@@ -193,8 +194,10 @@ begin
     return;
   end if;
 
-  -- every movement with its stock row: the missing rows created, every row
-  -- locked in stock-key order and read as locked (is_new: created here)
+  -- every movement with its stock row: the missing rows created at their
+  -- starting cost, every row locked in stock-key order and read as locked
+  -- (is_new: created here); a row holding nothing at cost 0 (as an older
+  -- posting could leave it) is read at its starting cost too
   with l as (select * from unnest(l_lt, l_id, l_spbh, l_q, l_price, l_ykcdj, l_hkcdj, l_hkcsl, l_ykcdj2, l_hkcdj2,
                                   l_hkcsl2, l_spcbj, l_spjj{{key_args}})
                            with ordinality as l(lt, id, spbh, q, price, ykcdj, hkcdj, hkcsl, ykcdj2, hkcdj2, hkcsl2,
@@ -215,7 +218,9 @@ begin
          array_agg(x.q order by r.id, x.li * dir, x.n), array_agg(x.move order by r.id, x.li * dir, x.n),
          array_agg(x.price order by r.id, x.li * dir, x.n), array_agg(x.spcbj order by r.id, x.li * dir, x.n),
          array_agg(x.spjj order by r.id, x.li * dir, x.n), array_agg(r.kcsl order by r.id, x.li * dir, x.n),
-         array_agg(r.kcdj order by r.id, x.li * dir, x.n), array_agg(r.is_new order by r.id, x.li * dir, x.n),
+         array_agg(case when r.kcsl = 0 and r.kcdj = 0 then stock_cost_start(m, x.spcbj, x.spjj) else r.kcdj end
+                   order by r.id, x.li * dir, x.n),
+         array_agg(r.is_new order by r.id, x.li * dir, x.n),
          array_agg(case when x.rec then x.ykcdj else x.ykcdj2 end order by r.id, x.li * dir, x.n),
          array_agg(case when x.rec then x.hkcdj else x.hkcdj2 end order by r.id, x.li * dir, x.n),
          array_agg(case when x.rec then x.hkcsl else x.hkcsl2 end order by r.id, x.li * dir, x.n),

@@ -10,8 +10,9 @@
 // goods' cost for the new row, never 0.
 //
 // The second table gives a new row back to nothing (a transfer into it
-// reversed or voided) and then receives into it with a kind outside the cost
-// calculation: the receipt is valued at the goods' cost, not at 0.
+// reversed or voided), or finds a row an older posting left holding nothing
+// at cost 0, and then receives into it with a kind outside the cost
+// calculation or sells from it: valued at the goods' cost, not at 0.
 //
 // Last, the upgrade gives approved counter lines costed 0 before a sale that
 // left at a cost the cost they left with, and nothing else.
@@ -137,6 +138,12 @@ TEST_P(GivenBackToNothing, Case)
 #define KF                                                                                                  \
     "insert into sp_sppdb (djbh, kdrq, ckbh, ckmc, pdlx) values ('KF1', '2026-12-02', 'B', '门店', '按整个仓库盘点');" \
     "insert into sp_sppdjlb (djbh, spbh, spdwmc, kcsl, pdsl, sysl, dj) values ('KF1', 'G1', '瓶', 0, 10, 10, 9);"
+// B's row of G1 holding `qty` at `cost`
+#define AT_B(qty, cost) "insert into sp_spkcb (ckbh, spbh, kcsl, kcdj) values ('B', 'G1', " qty ", " cost ");"
+// a counter sale XP1 of 1 瓶 from B
+#define SALE_FROM_B                                                                                  \
+    "insert into sp_posb (djbh, kdrq, ckbh, ckmc, je) values ('XP1', '2026-12-01', 'B', '', 9);"    \
+    "insert into sp_posjlb (djbh, spbh, spdwmc, sl, dj, je) values ('XP1', 'G1', '瓶', 1, 9, 9);"
 #define B_ROW "(select 'B=' || trim_scale(kcsl) || '@' || trim_scale(kcdj) from sp_spkcb where ckbh = 'B')"
 #define B_HISTORY                                                                                          \
     "(select djlx || cz || trim_scale(ykcsl) || '@' || trim_scale(ykcdj) || '>' || trim_scale(hkcsl) || '@' " \
@@ -164,11 +171,19 @@ INSTANTIATE_TEST_SUITE_P(
                              "update sp_spkclslsb set ykcdj = 0 where ckbh = 'B'", "select spdb_fs('KB1')"},
                             "", B_ROW, {"B=0@3.5"}},
         // a counter sale from the new row, reversed: the row back at 0 keeps 3.5
-        qvtest::PostingCase{"CounterSaleReversed", METHOD("商品成本价")
-                            "insert into sp_posb (djbh, kdrq, ckbh, ckmc, je) values ('XP1', '2026-12-01', 'B', '', 9);"
-                            "insert into sp_posjlb (djbh, spbh, spdwmc, sl, dj, je) values ('XP1', 'G1', '瓶', 1, 9, 9);",
+        qvtest::PostingCase{"CounterSaleReversed", METHOD("商品成本价") SALE_FROM_B,
                             {"select posxs_sh('XP1')", "select posxs_fs('XP1')"}, "",
                             B_ROW " union all (select coalesce(cbj::text, '-') from sp_posjlb)", {"B=0@3.5", "-"}},
+        // a row an older posting left holding nothing at 0 is read at the
+        // goods' cost; one holding nothing at a cost of its own keeps it
+        qvtest::PostingCase{"RowLeftAtZeroThenAdjustmentGain", METHOD("移动平均法") AT_B("0", "0") INTO_B("kctz", "KM1"),
+                            {"select kctz_sh('KM1')"}, "", B_ROW " union all " B_HISTORY,
+                            {"B=10@3.5", "库存调整审核0@3.5>10@3.5"}},
+        qvtest::PostingCase{"CounterSaleFromARowLeftAtZero", METHOD("移动平均法") AT_B("0", "0") SALE_FROM_B,
+                            {"select posxs_sh('XP1')"}, "",
+                            B_ROW " union all (select trim_scale(cbj)::text from sp_posjlb)", {"B=-1@3.5", "3.5"}},
+        qvtest::PostingCase{"RowHoldingNothingAtItsOwnCost", METHOD("移动平均法") AT_B("0", "5") INTO_B("kctz", "KM1"),
+                            {"select kctz_sh('KM1')"}, "", B_ROW, {"B=10@5"}},
         // goods whose cost is 0 have nothing else to start at
         qvtest::PostingCase{"GoodsCostZero", METHOD("移动平均法") "update sp_spb set spcbj = 0;" KB INTO_B("kctz", "KM1"),
                             {"select spdb_sh('KB1')", "select spdb_fs('KB1')", "select kctz_sh('KM1')"}, "",
@@ -213,4 +228,6 @@ TEST_F(StockCostStart, UpgradeCostsCounterLinesThatStartedAtZero)
 #undef INTO_B
 #undef KF
 #undef B_ROW
+#undef AT_B
+#undef SALE_FROM_B
 #undef B_HISTORY
