@@ -64,7 +64,10 @@ $$;
 -- stock rows and locks and reads every row the posting touches, in stock-key
 -- order, through the stock key's unique index (insert … on conflict … do
 -- update … returning), so the look-up does not depend on the table's
--- statistics. The cost runs through the movements of each row in line order
+-- statistics. A row created here starts at its starting cost
+-- (stock_cost_start), and a row holding nothing at cost 0 is read there, so
+-- the cost before a row's first movement is the goods' cost, never 0. The
+-- cost runs through the movements of each row in line order
 -- (approval) or reverse line order (reversal) in memory; then the rows, one
 -- history row per line and leg (by goods and line order, with the line's
 -- attributes) and the lines are written.
@@ -73,8 +76,9 @@ $$;
 -- leg in gz_ykcdj2, gz_hkcdj2 and gz_hkcsl2 where the table has them, so its
 -- reversal gives that row back its cost too. Its receiving side takes the
 -- cost the goods leave the giving row with (stock_cost_next's p_from): that
--- row's cost as the approval finds it, or the goods' cost price for a row the
--- approval creates, as a new row starts there.
+-- row's cost as the approval finds it (its starting cost for a row the
+-- approval creates); reversal takes the goods out at the cost the giving leg
+-- recorded (stock_cost_back).
 ---------------------------------------------------------------------------
 create or replace function doc_posting_stock_template() returns text
 language sql immutable as $tpl$ select $text$
@@ -190,8 +194,10 @@ begin
     return;
   end if;
 
-  -- every movement with its stock row: the missing rows created, every row
-  -- locked in stock-key order and read as locked (is_new: created here)
+  -- every movement with its stock row: the missing rows created at their
+  -- starting cost, every row locked in stock-key order and read as locked
+  -- (is_new: created here); a row holding nothing at cost 0 (as an older
+  -- posting could leave it) is read at its starting cost too
   with l as (select * from unnest(l_lt, l_id, l_spbh, l_q, l_price, l_ykcdj, l_hkcdj, l_hkcsl, l_ykcdj2, l_hkcdj2,
                                   l_hkcsl2, l_spcbj, l_spjj{{key_args}})
                            with ordinality as l(lt, id, spbh, q, price, ykcdj, hkcdj, hkcsl, ykcdj2, hkcdj2, hkcsl2,
@@ -201,8 +207,9 @@ begin
                     l.spcbj, l.spjj,
                     g.n = min(g.n) over (partition by l.li) as rec
                from l join unnest(leg_ckbh, leg_sign, leg_lt) with ordinality as g(ckbh, sign, lt, n) on g.lt = l.lt),
-       r as (insert into sp_spkcb as k (ckbh, spbh{{key_cols}})
-             select distinct on (x.ckbh, x.spbh{{x_key_cmp}}) x.ckbh, x.spbh{{x_key_vals}} from x
+       r as (insert into sp_spkcb as k (ckbh, spbh{{key_cols}}, kcdj)
+             select distinct on (x.ckbh, x.spbh{{x_key_cmp}}) x.ckbh, x.spbh{{x_key_vals}},
+                    stock_cost_start(m, x.spcbj, x.spjj) from x
               order by x.ckbh, x.spbh{{x_key_cmp}}, x.li, x.n
              on conflict (ckbh, spbh{{index_key}}) do update set kcsl = k.kcsl
              returning k.id, k.ckbh, k.spbh{{r_key}}, k.kcsl, k.kcdj, k.xmax = 0 as is_new)
@@ -211,7 +218,9 @@ begin
          array_agg(x.q order by r.id, x.li * dir, x.n), array_agg(x.move order by r.id, x.li * dir, x.n),
          array_agg(x.price order by r.id, x.li * dir, x.n), array_agg(x.spcbj order by r.id, x.li * dir, x.n),
          array_agg(x.spjj order by r.id, x.li * dir, x.n), array_agg(r.kcsl order by r.id, x.li * dir, x.n),
-         array_agg(r.kcdj order by r.id, x.li * dir, x.n), array_agg(r.is_new order by r.id, x.li * dir, x.n),
+         array_agg(case when r.kcsl = 0 and r.kcdj = 0 then stock_cost_start(m, x.spcbj, x.spjj) else r.kcdj end
+                   order by r.id, x.li * dir, x.n),
+         array_agg(r.is_new order by r.id, x.li * dir, x.n),
          array_agg(case when x.rec then x.ykcdj else x.ykcdj2 end order by r.id, x.li * dir, x.n),
          array_agg(case when x.rec then x.hkcdj else x.hkcdj2 end order by r.id, x.li * dir, x.n),
          array_agg(case when x.rec then x.hkcsl else x.hkcsl2 end order by r.id, x.li * dir, x.n),
@@ -226,16 +235,16 @@ begin
   end if;
 
   -- a line giving on one leg and receiving on another: the cost the goods
-  -- leave with, for the receiving movement (a giving row the approval
-  -- creates starts at the goods' cost price)
-  if dir > 0 and array_length(leg_sign, 1) > 1 then
+  -- leave with, for the receiving movement: the giving row's cost as the
+  -- approval finds it (a row it creates holds its starting cost), and on
+  -- reversal the cost before that approval recorded on the giving leg
+  if array_length(leg_sign, 1) > 1 then
     select array_agg(f.c order by f.o) into x_from
-      from (select t.o, case when t.move > 0
-                             then min(case when t.move < 0 then case when t.is_new then coalesce(t.spcbj, 0)
-                                                                     else t.kcdj end end) over (partition by t.li)
+      from (select t.o, case when t.move * dir > 0
+                             then min(case when t.move * dir < 0 then case when dir > 0 then t.kcdj else t.ykcdj end
+                                      end) over (partition by t.li)
                         end as c
-              from unnest(x_li, x_move, x_new, x_kcdj, x_spcbj) with ordinality as t(li, move, is_new, kcdj, spcbj, o))
-           as f;
+              from unnest(x_li, x_move, x_kcdj, y_ykcdj) with ordinality as t(li, move, kcdj, ykcdj, o)) as f;
   end if;
 
   -- the cost runs through the movements of each row; the quantity before a
@@ -252,7 +261,13 @@ begin
       c := stock_cost_next(m, costs, x_new[i] and first_move, qty, c0, x_move[i], x_price[i], x_spcbj[i], x_spjj[i],
                            x_from[i]);
     else
-      c := stock_cost_back(m, costs, qty, c0, -x_move[i], x_price[i], y_ykcdj[i], y_hkcdj[i], y_hkcsl[i]);
+      c := stock_cost_back(m, costs, qty, c0, -x_move[i], x_price[i], y_ykcdj[i], y_hkcdj[i], y_hkcsl[i],
+                           x_from[i]);
+      -- a row given back to nothing never stays at a cost of 0 the goods do
+      -- not have (a row an older approval created recorded 0 before it)
+      if c = 0 and qty + x_move[i] = 0 then
+        c := stock_cost_start(m, x_spcbj[i], x_spjj[i]);
+      end if;
     end if;
     first_move := false;
     x_ykcsl[i] := qty;

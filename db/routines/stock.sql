@@ -117,19 +117,31 @@ $$;
 -- them over its lines in memory.
 ---------------------------------------------------------------------------
 
+-- The cost a stock row starts at before its first movement, under method
+-- p_m: the goods' purchase price spjj under 商品进价, their cost price spcbj
+-- under every other method; NULL prices count as 0. A posting creates a
+-- missing row at it, and a reversal that gives a row back to nothing at cost 0
+-- leaves it there, so no movement ever reads a cost of 0 the goods do not have.
+create or replace function stock_cost_start(p_m text, p_spcbj numeric, p_spjj numeric) returns numeric
+language sql immutable parallel safe as $$
+  select coalesce(case when p_m = '商品进价' then p_spjj else p_spcbj end, 0)
+$$;
+
 -- Stock cost price after receiving p_qty stock units at p_price each into a
--- row holding p_q0 at p_c0 (p_new: the row did not exist), under method p_m
--- with p_costs telling whether the document kind enters the computed methods.
+-- row holding p_q0 at p_c0 (p_new: the posting created the row, which then
+-- holds its starting cost), under method p_m with p_costs telling whether the
+-- document kind enters the computed methods.
 --   商品成本价 / 商品进价: the goods' cost price spcbj / purchase price spjj;
 --   移动平均法: quantity-weighted average of the old stock and the receipt;
 --   最新进价法: the receipt's price;
 -- the computed methods only for kinds that enter the cost calculation and for
--- goods coming in; otherwise the cost stays (a new row starts at spcbj).
+-- goods coming in; otherwise the cost stays (a new row keeps its start).
 -- p_from, when not NULL, is the cost the goods left another warehouse of
--- the company with (a transfer line's receiving side): under the computed
--- methods, for a kind outside the cost calculation, a row that is new or
--- holds no stock (0 or less) starts at it, whatever price the line shows,
--- and a row holding stock keeps its cost.
+-- the company with (a transfer line's receiving side), for a kind outside the
+-- cost calculation: under both computed methods a row that is new or holds no
+-- stock (0 or less) starts at it, whatever price the line shows; a row holding
+-- stock averages the goods in at it under 移动平均法 and keeps its cost under
+-- 最新进价法. Either way the value over both warehouses stays as it was.
 select qv_drop_functions(array['stock_cost_next(text, boolean, boolean, numeric, numeric, numeric, numeric, numeric, numeric)']);
 create or replace function stock_cost_next(p_m text, p_costs boolean, p_new boolean, p_q0 numeric, p_c0 numeric,
                                 p_qty numeric, p_price numeric, p_spcbj numeric, p_spjj numeric,
@@ -147,8 +159,13 @@ begin
       end if;
       return trim_scale(round((p_q0 * p_c0 + p_qty * p_price) / (p_q0 + p_qty), 6));
     end if;
-    if p_from is not null and p_qty > 0 and (p_new or p_q0 <= 0) then
-      return p_from;
+    if p_from is not null and p_qty > 0 then
+      if p_new or p_q0 <= 0 then
+        return p_from;
+      end if;
+      if p_m = '移动平均法' then
+        return trim_scale(round((p_q0 * p_c0 + p_qty * p_from) / (p_q0 + p_qty), 6));
+      end if;
     end if;
     if not p_new then
       return p_c0;
@@ -161,20 +178,25 @@ $$;
 -- Stock cost price after taking back a movement of p_qty at p_price from a
 -- row now holding p_q1 at p_c1. The stored cost before (p_ykcdj) is restored
 -- when the row still stands as the posting left it (p_hkcsl, p_hkcdj);
--- otherwise a moving average has a receipt taken out of it, and other methods
--- keep the current cost.
+-- otherwise a moving average has a receipt taken out of it (at the line's
+-- price for a kind in the cost calculation, at p_from for a transfer's
+-- receiving side whose approval recorded it), and other methods keep the
+-- current cost.
+select qv_drop_functions(array['stock_cost_back(text, boolean, numeric, numeric, numeric, numeric, numeric, numeric, numeric)']);
 create or replace function stock_cost_back(p_m text, p_costs boolean, p_q1 numeric, p_c1 numeric, p_qty numeric,
-                                p_price numeric, p_ykcdj numeric, p_hkcdj numeric, p_hkcsl numeric)
+                                p_price numeric, p_ykcdj numeric, p_hkcdj numeric, p_hkcsl numeric,
+                                p_from numeric)
 returns numeric
 language plpgsql immutable as $$
 declare
   v numeric;
+  price numeric := case when p_costs then p_price when p_ykcdj is not null then p_from end;
 begin
   if p_ykcdj is not null and p_q1 = p_hkcsl and p_c1 = p_hkcdj then
     return p_ykcdj;
   end if;
-  if p_m = '移动平均法' and p_costs and p_qty > 0 and p_q1 - p_qty > 0 then
-    v := (p_q1 * p_c1 - p_qty * p_price) / (p_q1 - p_qty);
+  if p_m = '移动平均法' and price is not null and p_qty > 0 and p_q1 - p_qty > 0 then
+    v := (p_q1 * p_c1 - p_qty * price) / (p_q1 - p_qty);
     if v >= 0 then
       return trim_scale(round(v, 6));
     end if;
@@ -196,7 +218,7 @@ create or replace function stock_cost_undo(p_djh text, p_q1 numeric, p_c1 numeri
                                            p_ykcdj numeric, p_hkcdj numeric, p_hkcsl numeric) returns numeric
 language sql stable as $$
   select stock_cost_back(stock_cost_method(), stock_kind_costs(p_djh), p_q1, p_c1, p_qty, p_price,
-                         p_ykcdj, p_hkcdj, p_hkcsl)
+                         p_ykcdj, p_hkcdj, p_hkcsl, null)
 $$;
 
 -- Unit cost of a stock row by the goods cost method: the goods cost price,

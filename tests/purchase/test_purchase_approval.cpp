@@ -122,7 +122,7 @@ TEST_F(PurchaseApproval, PaidReceiptGetsAPayableVoucherThatReversalRemoves)
     EXPECT_EQ(rows(QStringLiteral("select sfsh, coalesce(shrxm, ''), coalesce(cwdh, ''), trim_scale(yje), sfcw,"
                                   " shrq is null from sp_cgjhb")),
               QStringList{QStringLiteral("N===0=N=true")});
-    EXPECT_EQ(stock(), QStringList{QStringLiteral("01=0=0=0=0")});
+    EXPECT_EQ(stock(), QStringList{QStringLiteral("01=0=2.1=0=0")}); // back to nothing at the goods' cost price
     EXPECT_EQ(h->str(QStringLiteral("sfsh")), QStringLiteral("N"));
 }
 

@@ -266,7 +266,7 @@ TEST_F(PurchaseCycle, RequisitionOrderReceiptReverseAndChange)
                                           "由于此单据自动生成了已审核的付款单" + yf +
                                               ",反审将会自动删除掉此付款单,真的要反审吗?"}));
     EXPECT_EQ(rows("select sfsh, coalesce(cwdh, ''), trim_scale(yje)::text from sp_cgjhb"), QStringList{"N==0"});
-    EXPECT_EQ(stock(), QStringList{"01=0=0=0=0"});
+    EXPECT_EQ(stock(), QStringList{"01=0=2.1=0=0"}); // back to nothing at the goods' cost price
     EXPECT_EQ(rows("select spbh, trim_scale(jhsl)::text from sp_cgddjlb order by id"), (QStringList{"G1=0", "G2=0"}));
     EXPECT_EQ(value("select count(*) from sp_fkdb where djbh = '" + yf + "'"), "0");
     EXPECT_EQ(value("select count(*) from sp_fkdjlb"), "0");

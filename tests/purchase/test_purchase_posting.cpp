@@ -41,8 +41,9 @@ TEST_F(PurchaseDb, ReceiptPostsStockInStockUnitsPerWarehouseAndAttribute)
     EXPECT_EQ(stock(), (QStringList{"01=27=2.1=27=0", "01=5=2.1=5=0", "02=4=2.1=4=0"}));
     EXPECT_EQ(value("select zd0001 from sp_spkcb where spbh = 'G1' and kcsl = 5"), "B7");
     EXPECT_EQ(stock("G2"), QStringList{"01=18=1.5=18=0"}); // 3 × 12 / 2
-    EXPECT_EQ(history(), (QStringList{"CJ2612010001=审核=0=24=24=0=0=2.1", "CJ2612010001=审核=24=27=3=0=2.1=2.1",
-                                      "CJ2612010001=审核=0=5=5=0=0=2.1", "CJ2612010002=审核=0=4=4=0=0=2.1"}));
+    // rows the approvals created start at the goods' cost price before their first receipt
+    EXPECT_EQ(history(), (QStringList{"CJ2612010001=审核=0=24=24=0=2.1=2.1", "CJ2612010001=审核=24=27=3=0=2.1=2.1",
+                                      "CJ2612010001=审核=0=5=5=0=2.1=2.1", "CJ2612010002=审核=0=4=4=0=2.1=2.1"}));
     // the history row carries the line's attributes, the warehouse name and kind
     EXPECT_EQ(rows("select ckmc, djlx, to_char(kdrq, 'YYYY-MM-DD'), zd0001, trim_scale(zd0002)::text"
                    " from sp_spkclslsb where zd0001 = 'B7'"),
@@ -50,8 +51,9 @@ TEST_F(PurchaseDb, ReceiptPostsStockInStockUnitsPerWarehouseAndAttribute)
 
     ASSERT_EQ(post("cgjh_fs", "CJ2612010001"), "");
     EXPECT_EQ(value("select sfsh from sp_cgjhb where djbh = 'CJ2612010001'"), "N");
-    EXPECT_EQ(stock(), (QStringList{"01=0=0=0=0", "01=0=0=0=0", "02=4=2.1=4=0"}));
-    EXPECT_EQ(stock("G2"), QStringList{"01=0=0=0=0"});
+    // and go back to nothing at that cost
+    EXPECT_EQ(stock(), (QStringList{"01=0=2.1=0=0", "01=0=2.1=0=0", "02=4=2.1=4=0"}));
+    EXPECT_EQ(stock("G2"), QStringList{"01=0=1.5=0=0"});
     EXPECT_EQ(rows("select cz, trim_scale(ykcsl)::text, trim_scale(hkcsl)::text, trim_scale(rksl)::text,"
                    " trim_scale(cksl)::text from sp_spkclslsb where djbh = 'CJ2612010001' and cz = '反审'"
                    " and spbh = 'G1' order by id"),
@@ -96,13 +98,15 @@ TEST_P(ReceiptCost, ApprovalSetsTheCostAndReversalRestoresIt)
     EXPECT_EQ(value("select trim_scale(kcdj)::text from sp_spkcb where spbh = 'G1'"), c.after);
     EXPECT_EQ(value("select trim_scale(hkcdj)::text from sp_spkclslsb where cz = '审核'"), c.after);
 
+    // a row the approval created goes back to nothing at the cost it started
+    // at, the goods' cost price 2.1
     ASSERT_EQ(post("cgjh_fs", "CJ2612010001"), "");
     if (c.stockQty)
         EXPECT_EQ(stock(), before);
     else
-        EXPECT_EQ(stock(), QStringList{"01=0=0=0=0"});
+        EXPECT_EQ(stock(), QStringList{"01=0=2.1=0=0"});
     EXPECT_EQ(value("select trim_scale(hkcdj)::text from sp_spkclslsb where cz = '反审'"),
-              c.stockQty ? QString::fromLatin1(c.stockCost) : QStringLiteral("0"));
+              c.stockQty ? QString::fromLatin1(c.stockCost) : QStringLiteral("2.1"));
 }
 
 // Goods G1: cost price 2.1, purchase price 2.6; the case costs 3 a bottle.
@@ -145,7 +149,7 @@ TEST_F(PurchaseDb, VoidTakesStockBackAndIsFinal)
     ASSERT_EQ(post("cgjh_sh", "CJ2612010001"), "");
     ASSERT_EQ(post("cgjh_zf", "CJ2612010001"), "");
     EXPECT_EQ(rows("select sfsh, sfzf from sp_cgjhb"), QStringList{"Y=Y"});
-    EXPECT_EQ(stock(), QStringList{"01=0=0=0=0"});
+    EXPECT_EQ(stock(), QStringList{"01=0=2.1=0=0"});
     EXPECT_EQ(rows("select cz from sp_spkclslsb order by id"), (QStringList{"审核", "作废"}));
 
     struct Refusal {

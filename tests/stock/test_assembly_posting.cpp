@@ -97,11 +97,13 @@ INSTANTIATE_TEST_SUITE_P(
                             KX_HEAD("W1", "W2") KX_OUT("'C1'", "箱", "2", "null") KX_IN("'P'", "1", "10", "null"),
                             {"select zzycx_sh('KX1')", "update sp_sp_dwb set sntwo = 6", "select zzycx_fs('KX1')"}, "",
                             KX_STOCK " union all " KX_POSTED " union all " KX_FLAGS,
-                            {KX_UNTOUCHED, "W2P-=0=0=0=0", "OUT-", "IN-", "NN"}},
+                            {KX_UNTOUCHED, "W2P-=0=20=0=0", "OUT-", "IN-", "NN"}},
+        // the row the approval created goes back to nothing at the cost it
+        // started at, P's cost price 20
         qvtest::PostingCase{"VoidRestoresBothLegs", KX_ASSEMBLY("W1", "W2"),
                             {"select zzycx_sh('KX1')", "select zzycx_zf('KX1')"}, "",
                             KX_STOCK " union all " KX_HISTORY " union all " KX_FLAGS,
-                            {KX_UNTOUCHED, "W2P-=0=0=0=0", "组装与拆卸审核W1C1-=30=24", "组装与拆卸审核W1C2-=5=3.5",
+                            {KX_UNTOUCHED, "W2P-=0=20=0=0", "组装与拆卸审核W1C1-=30=24", "组装与拆卸审核W1C2-=5=3.5",
                              "组装与拆卸审核W2P-=0=3", "组装与拆卸作废W1C1-=24=30", "组装与拆卸作废W1C2-=3.5=5",
                              "组装与拆卸作废W2P-=3=0", "YY"}},
         // refusals leave stock and flags as they were

@@ -10,10 +10,11 @@
 // the computed methods. A row that is new or holds no stock (0 or less) takes
 // the cost the goods leave the issuing row with (3 for batch P1 in A; the
 // line's price is set to 7 and the goods' cost price is 2, so neither can pass
-// for it), a row holding stock keeps its cost, and reversal and void give the
-// row back the cost it had (0 for a row the approval created). Approving into
-// a new row leaves the stock's value (quantity × cost over both warehouses,
-// 160) as it was.
+// for it); a row holding stock averages the goods in at that cost under
+// 移动平均法 and keeps its cost under 最新进价法; reversal and void give the
+// row back the cost it had (the goods' 2 for a row the approval created, which
+// starts there). Under 移动平均法 no step changes the stock's value (quantity
+// × cost over both warehouses: 160, or 200 with 8 at 5 in B).
 #include "support/admin_fixture.h"
 
 #include "support/posting_cases.h"
@@ -67,6 +68,10 @@ TEST_P(StockAdjustPosting, Case)
 #define KB_INTO(qty, cost)                                                                                 \
     KB_PRICED "insert into sp_spkcb (ckbh, spbh, zd0001, kcsl, kcdj) values ('B', 'G1', 'P1', " qty ", " cost \
               ");"
+// an adjustment KM2 of 8 个 of batch P1 at 9 into B
+#define KM_INTO_B                                                                                       \
+    "insert into sp_kctzb (djbh, kdrq, ckbh, ckmc) values ('KM2', '2026-12-02', 'B', '门店');"          \
+    "insert into sp_kctzjlb (djbh, spbh, spdwmc, sl, dj, je, zd0001) values ('KM2', 'G1', '个', 8, 9, 72, 'P1');"
 #define VALUE "(select 'value=' || trim_scale(sum(kcsl * kcdj)) from sp_spkcb)"
 #define B_COSTS                                                                                              \
     "(select cz || trim_scale(ykcsl) || '@' || trim_scale(ykcdj) || '>' || trim_scale(hkcsl) || '@' "          \
@@ -102,19 +107,22 @@ INSTANTIATE_TEST_SUITE_P(
                             STOCK " union all " HISTORY " union all " POSTED("spdb") " union all " FLAGS("spdb"),
                             {"A-=50=2=0=0", "AP1=12=2=0=8", "BP1=8=2=8=0", "商品调拨审核AP1=20=12",
                              "商品调拨审核BP1=0=8", "8", "YN"}},
-        // the transfer takes no part in the moving average: the rows keep their cost
-        qvtest::PostingCase{"TransferKeepsTheCost",
+        // the transfer's price takes no part in the moving average: the issuing
+        // row keeps its cost, the receiving row averages the 8 in at the 3
+        // they leave with, (4 × 5 + 8 × 3) / 12
+        qvtest::PostingCase{"TransferAveragesInAtTheIssuingCost",
                             MOVING_AVERAGE("kctz", "Y") KB("A", "B")
                                 "insert into sp_spkcb (ckbh, spbh, zd0001, kcsl, kcdj) values ('B', 'G1', 'P1', 4, 5);",
-                            {"select spdb_sh('KB1')"}, "", STOCK, {"A-=50=2=0=0", "AP1=12=3=0=8", "BP1=12=5=8=0"}},
+                            {"select spdb_sh('KB1')"}, "", STOCK,
+                            {"A-=50=2=0=0", "AP1=12=3=0=8", "BP1=12=3.666667=8=0"}},
         qvtest::PostingCase{"TransferReversalRestoresBoth", KB("A", "B"),
                             {"select spdb_sh('KB1')", "select spdb_fs('KB1')"}, "",
                             STOCK " union all " POSTED("spdb") " union all " FLAGS("spdb"),
-                            {"A-=50=2=0=0", "AP1=20=3=0=0", "BP1=0=0=0=0", "-", "NN"}},
+                            {"A-=50=2=0=0", "AP1=20=3=0=0", "BP1=0=2=0=0", "-", "NN"}},
         qvtest::PostingCase{"TransferVoidRestoresBoth", KB("A", "B"),
                             {"select spdb_sh('KB1')", "select spdb_zf('KB1')"}, "",
                             STOCK " union all " HISTORY " union all " FLAGS("spdb"),
-                            {"A-=50=2=0=0", "AP1=20=3=0=0", "BP1=0=0=0=0", "商品调拨审核AP1=20=12",
+                            {"A-=50=2=0=0", "AP1=20=3=0=0", "BP1=0=2=0=0", "商品调拨审核AP1=20=12",
                              "商品调拨审核BP1=0=8", "商品调拨作废AP1=12=20", "商品调拨作废BP1=8=0", "YY"}},
         // refusals leave stock and flags as they were
         qvtest::PostingCase{"TransferApprovedTwice", KB("A", "B"), {"select spdb_sh('KB1')", "select spdb_sh('KB1')"},
@@ -139,17 +147,17 @@ INSTANTIATE_TEST_SUITE_P(
         // a new receiving row: the issuing row's 3, the value unchanged
         qvtest::PostingCase{"MovingAverageIntoNewRow", METHOD("移动平均法") KB_PRICED, {"select spdb_sh('KB1')"}, "",
                             STOCK " union all " VALUE " union all " RECEIVED,
-                            {"A-=50=2=0=0", "AP1=12=3=0=8", "BP1=8=3=8=0", "value=160", "0>3"}},
+                            {"A-=50=2=0=0", "AP1=12=3=0=8", "BP1=8=3=8=0", "value=160", "2>3"}},
         qvtest::PostingCase{"LatestPriceIntoNewRow", METHOD("最新进价法") KB_PRICED, {"select spdb_sh('KB1')"}, "",
                             STOCK " union all " VALUE, {"A-=50=2=0=0", "AP1=12=3=0=8", "BP1=8=3=8=0", "value=160"}},
         // after approval and after reversal or void, as the receiving row's history shows them
         qvtest::PostingCase{"MovingAverageIntoNewRowReversed", METHOD("移动平均法") KB_PRICED,
                             {"select spdb_sh('KB1')", "select spdb_fs('KB1')"}, "",
                             STOCK " union all " B_COSTS " union all " RECEIVED,
-                            {"A-=50=2=0=0", "AP1=20=3=0=0", "BP1=0=0=0=0", "审核0@0>8@3", "反审8@3>0@0", "-"}},
+                            {"A-=50=2=0=0", "AP1=20=3=0=0", "BP1=0=2=0=0", "审核0@2>8@3", "反审8@3>0@2", "-"}},
         qvtest::PostingCase{"LatestPriceIntoNewRowVoided", METHOD("最新进价法") KB_PRICED,
                             {"select spdb_sh('KB1')", "select spdb_zf('KB1')"}, "", STOCK " union all " B_COSTS,
-                            {"A-=50=2=0=0", "AP1=20=3=0=0", "BP1=0=0=0=0", "审核0@0>8@3", "作废8@3>0@0"}},
+                            {"A-=50=2=0=0", "AP1=20=3=0=0", "BP1=0=2=0=0", "审核0@2>8@3", "作废8@3>0@2"}},
         // a receiving row at 0 or below takes the issuing cost and gets its 5 back
         qvtest::PostingCase{"MovingAverageIntoRowAtZeroReversed", METHOD("移动平均法") KB_INTO("0", "5"),
                             {"select spdb_sh('KB1')", "select spdb_fs('KB1')"}, "", STOCK " union all " B_COSTS,
@@ -157,7 +165,29 @@ INSTANTIATE_TEST_SUITE_P(
         qvtest::PostingCase{"LatestPriceIntoNegativeRowVoided", METHOD("最新进价法") KB_INTO("-2", "5"),
                             {"select spdb_sh('KB1')", "select spdb_zf('KB1')"}, "", STOCK " union all " B_COSTS,
                             {"A-=50=2=0=0", "AP1=20=3=0=0", "BP1=-2=5=0=0", "审核-2@5>6@3", "作废6@3>-2@5"}},
-        // a receiving row holding stock keeps its cost
+        // a receiving row holding stock: 8 at 5 and 8 at 3 average to 4, the
+        // value stays 200 after approval, reversal and void
+        qvtest::PostingCase{"MovingAverageIntoRowHoldingStock", METHOD("移动平均法") KB_INTO("8", "5"),
+                            {"select spdb_sh('KB1')"}, "", STOCK " union all " VALUE " union all " B_COSTS,
+                            {"A-=50=2=0=0", "AP1=12=3=0=8", "BP1=16=4=8=0", "value=200", "审核8@5>16@4"}},
+        qvtest::PostingCase{"MovingAverageIntoRowHoldingStockReversed", METHOD("移动平均法") KB_INTO("8", "5"),
+                            {"select spdb_sh('KB1')", "select spdb_fs('KB1')"}, "",
+                            STOCK " union all " VALUE " union all " B_COSTS,
+                            {"A-=50=2=0=0", "AP1=20=3=0=0", "BP1=8=5=0=0", "value=200", "审核8@5>16@4",
+                             "反审16@4>8@5"}},
+        qvtest::PostingCase{"MovingAverageIntoRowHoldingStockVoided", METHOD("移动平均法") KB_INTO("8", "5"),
+                            {"select spdb_sh('KB1')", "select spdb_zf('KB1')"}, "",
+                            STOCK " union all " VALUE " union all " B_COSTS,
+                            {"A-=50=2=0=0", "AP1=20=3=0=0", "BP1=8=5=0=0", "value=200", "审核8@5>16@4",
+                             "作废16@4>8@5"}},
+        // the row moved since (8 more at its cost 4): the reversal takes the 8
+        // out at the 3 they came in at, (96 - 24) / 16, and the value stays 232
+        qvtest::PostingCase{"MovingAverageIntoRowHoldingStockReversedAfterItMoved",
+                            METHOD("移动平均法") KB_INTO("8", "5") KM_INTO_B,
+                            {"select spdb_sh('KB1')", "select kctz_sh('KM2')", "select spdb_fs('KB1')"}, "",
+                            STOCK " union all " VALUE,
+                            {"A-=50=2=0=0", "AP1=20=3=0=0", "BP1=16=4.5=8=0", "value=232"}},
+        // 最新进价法: a receiving row holding stock keeps its cost
         qvtest::PostingCase{"LatestPriceIntoRowHoldingStockReversed", METHOD("最新进价法") KB_INTO("4", "5"),
                             {"select spdb_sh('KB1')", "select spdb_fs('KB1')"}, "", STOCK " union all " B_COSTS,
                             {"A-=50=2=0=0", "AP1=20=3=0=0", "BP1=4=5=0=0", "审核4@5>12@5", "反审12@5>4@5"}},
@@ -200,5 +230,6 @@ TEST_F(StockAdjustPosting, TwoWorkstationsApprovingOneTransferPostOnce)
 #undef KB_PRICED
 #undef KB_INTO
 #undef VALUE
+#undef KM_INTO_B
 #undef RECEIVED
 #undef B_COSTS
