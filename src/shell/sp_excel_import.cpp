@@ -269,6 +269,11 @@ void ExcelImportDialog::SpeedButton1Click()
             ADOQuery_gd_temp->disableControls();
         try {
             Transaction tx(db);
+            // The rows' look-ups read the tables the run itself grows (a name
+            // or number already written?). A plan the session keeps was made
+            // while the table was small and scans it whole: the 20 000th row
+            // would read 20 000 rows. Planned for each row, they use the indexes.
+            qv::exec(db, QStringLiteral("set local plan_cache_mode = force_custom_plan"));
             // the numbers of the run cost one counter write, whatever the rows
             SerialBatch numbers(db);
             beginRun(db);
