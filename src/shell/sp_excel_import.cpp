@@ -7,6 +7,7 @@
 #include "platform/db/text_lengths.h"
 #include "platform/excel/workbook_reader.h"
 #include "shell/sp_jdt.h"
+#include "shell/sp_numbering.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -29,6 +30,8 @@ const QString kCountRow = QStringLiteral("记录数");
 const QString kImportFilter = QStringLiteral("Microsoft Excel(*.xls)");
 const QRegularExpression kNumberedItem(QStringLiteral("^\\d+\\."));
 } // namespace
+
+const QString kReadingText = QStringLiteral("正在读取Excel文件...");
 
 QString instructionText(const QStringList &lines)
 {
@@ -159,7 +162,34 @@ void importTextLength(const ImportRow &row, const QString &lead, const QString &
         throw Refusal(lead + textTooLongText(title, length));
 }
 
-bool ExcelImportDialog::askSkipDuplicate(const QString &question) { return askYesNo(question, this); }
+bool ExcelImportDialog::askSkipDuplicate(const QString &question)
+{
+    switch (askInRun(question, this)) {
+    case RunAnswer::Yes:
+        return true;
+    case RunAnswer::No:
+        return false;
+    case RunAnswer::Stop:
+        break;
+    }
+    // 中断 in the question ends the run as the progress window's 中断 does
+    m_stopAsked = true;
+    if (sp_jdt_frm)
+        sp_jdt_frm->temp_stop = QStringLiteral("Y");
+    return true;
+}
+
+std::shared_ptr<const ExcelImportDialog::WorkbookRead> ExcelImportDialog::readWorkbook(const QString &path)
+{
+    auto read = std::make_shared<WorkbookRead>();
+    if (!runStoppable(kReadingText, [read, path] {
+            const Workbook book = Workbook::open(path, &read->error);
+            if (book.isOpen())
+                read->sheet = book.sheet(0, &read->error);
+        }))
+        return nullptr;
+    return read;
+}
 
 void ExcelImportDialog::reopenTarget()
 {
@@ -189,9 +219,13 @@ void ExcelImportDialog::SpeedButton1Click()
         showInfo(QStringLiteral("路径所指向的文件不是Excel表!"), this);
         return;
     }
-    QString error;
-    const Workbook book = Workbook::open(path, &error);
-    const Sheet sheet = book.isOpen() ? book.sheet(0, &error) : Sheet();
+    // read inside the progress window: a large workbook keeps the program
+    // answering, and 中断 ends the run before any row is written
+    const std::shared_ptr<const WorkbookRead> read = readWorkbook(path);
+    if (!read)
+        return;
+    const QString &error = read->error;
+    const Sheet sheet = read->sheet;
     if (sheet.isNull()) {
         // a workbook that cannot be read: the reader's own text through the
         // error display, or the import's own message where it has one
@@ -228,12 +262,20 @@ void ExcelImportDialog::SpeedButton1Click()
     QSqlDatabase db = conn();
     QString failure;
     bool stopped = false;
+    m_stopAsked = false;
     {
         ProgressRun progress(rows - top - 1);
         if (ADOQuery_gd_temp)
             ADOQuery_gd_temp->disableControls();
         try {
             Transaction tx(db);
+            // The rows' look-ups read the tables the run itself grows (a name
+            // or number already written?). A plan the session keeps was made
+            // while the table was small and scans it whole: the 20 000th row
+            // would read 20 000 rows. Planned for each row, they use the indexes.
+            qv::exec(db, QStringLiteral("set local plan_cache_mode = force_custom_plan"));
+            // the numbers of the run cost one counter write, whatever the rows
+            SerialBatch numbers(db);
             beginRun(db);
             for (int r = top + 1; r < rows; ++r) {
                 if (sheet.cellText(r, left).trimmed().startsWith(kCountRow)) { // "记录数" or "记录数:5"
@@ -245,25 +287,27 @@ void ExcelImportDialog::SpeedButton1Click()
                 row.number = r + 1;
                 for (const QString &t : wanted)
                     row.m_values.insert(t, sheet.cellText(r, columnOf.value(t)).trimmed());
+                bool written = false;
                 try {
-                    // a skipped row (no number and no name, a duplicate passed
-                    // over) takes no step of the bar
                     checkTextLengths(row);
-                    if (!importRow(db, row))
-                        continue;
+                    written = importRow(db, row);
                 } catch (const Refusal &refusal) {
                     failure = refusalText(row.number, refusal.text);
                     break;
                 }
-                if (afterRow)
+                if (written && afterRow)
                     afterRow(row.number);
-                if (!progress.step()) {
+                // a skipped row (no number and no name, a duplicate passed
+                // over) steps the bar and lets the window answer like any other
+                if (!progress.step() || m_stopAsked) {
                     stopped = true;
                     break;
                 }
             }
-            if (failure.isEmpty() && !stopped)
+            if (failure.isEmpty() && !stopped) {
+                numbers.flush();
                 tx.commit();
+            }
         } catch (const std::exception &) {
             failure = kImportFailedText;
         }

@@ -7,12 +7,21 @@
 // export, ends the data). A refused row rolls the whole run back and names
 // its sheet row: "Excel第N行:…". The progress dialog's stop rolls back too.
 //
+// The workbook is read on a worker thread inside the progress dialog
+// ("正在读取Excel文件..."): the program keeps answering, and 中断 ends the
+// run before anything is written. Every row, written or skipped, steps the
+// bar and lets the dialog answer. The duplicate-name question has a third
+// button, 中断, which ends the run as the dialog's 中断 does. Numbers drawn
+// for the rows (next_doc_number) go through one qv::SerialBatch: the
+// counter is locked at the first number and written once, at the commit.
+//
 // An instance derives and supplies its titles (titles()), a per-run start
 // (beginRun(), inside the transaction) and the row itself (importRow(), which
 // throws qv::Refusal with the message after "Excel第N行:").
 #include "platform/dataset/dataset.h"
 #include "platform/db/db.h"
 #include "platform/db/refusal.h"
+#include "platform/excel/workbook_reader.h"
 
 #include <QDialog>
 #include <QHash>
@@ -21,6 +30,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <utility>
 
 class QCheckBox;
@@ -62,6 +72,9 @@ double importNumber(const QString &text, const QString &n, const QString &what, 
 void importTextLength(const ImportRow &row, const QString &lead, const QString &title, const QString &table,
                       const QString &column);
 
+/// The progress dialog's text while the workbook is read.
+extern const QString kReadingText;
+
 /// The message of a run that failed for an unexpected reason.
 inline const QString kImportFailedText = QStringLiteral("导入数据时出现错误!");
 
@@ -90,7 +103,7 @@ public:
     void SpeedButton2Click(); ///< 退出
 
     /// Test hook: called after each imported row, before its step of the
-    /// bar (may press the stop button); skipped rows take neither.
+    /// bar (may press the stop button); skipped rows do not call it.
     std::function<void(int rowNumber)> afterRow;
     /// A row whose first cell reads "记录数" (the count row of the program's
     /// own exports) ends the rows; false: it is skipped and the rows go on.
@@ -114,7 +127,9 @@ protected:
     virtual void runEnded(bool kept) { Q_UNUSED(kept) }
     /// The message of a completed run; by default "数据导入成功!".
     virtual QString successText() const;
-    /// The duplicate-name question of a row (after CheckBox2); true = skip.
+    /// The duplicate-name question of a row (after CheckBox2): 是 skips the
+    /// row (true), 否 imports it; 中断 ends the run as the progress dialog's
+    /// 中断 does (true: the row is skipped and the run then stops).
     bool askSkipDuplicate(const QString &question);
     bool duplicateQuestionOn() const;
     /// The sheet's text columns stored in `table` (title, column): a cell
@@ -125,6 +140,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    /// What the worker read: the first worksheet, or the reader's error.
+    struct WorkbookRead {
+        QString error;
+        Sheet sheet;
+    };
+    /// Reads `path` inside the progress dialog; nullptr when 中断 ended it.
+    static std::shared_ptr<const WorkbookRead> readWorkbook(const QString &path);
     void reopenTarget();
     /// Refuses a cell of `row` longer than its bound title's column.
     void checkTextLengths(const ImportRow &row) const;
@@ -132,6 +154,7 @@ private:
         QString title, table, column;
     };
     QList<BoundTitle> m_boundTitles;
+    bool m_stopAsked = false; ///< 中断 answered to a question of the run
 };
 
 } // namespace qv

@@ -12,11 +12,14 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <exception>
+#include <memory>
+#include <mutex>
 
 Tsp_jdt_frm *sp_jdt_frm = nullptr;
 
@@ -81,11 +84,13 @@ void Tsp_jdt_frm::keyPressEvent(QKeyEvent *event)
 
 namespace qv {
 
-ProgressRun::ProgressRun(int maximum)
+ProgressRun::ProgressRun(int maximum, const QString &label)
 {
     delete sp_jdt_frm;
     // a window of its own: its owner is disabled below, which would disable a child
     sp_jdt_frm = new Tsp_jdt_frm(nullptr);
+    if (!label.isEmpty())
+        sp_jdt_frm->Label1->setText(label);
     sp_jdt_frm->ProgressBar1->setRange(0, qMax(1, maximum));
     sp_jdt_frm->ProgressBar1->setValue(0);
     const QList<QWidget *> tops = QApplication::topLevelWidgets();
@@ -133,6 +138,66 @@ bool ProgressRun::step()
 }
 
 bool ProgressRun::stopped() const { return !sp_jdt_frm || sp_jdt_frm->temp_stop == QLatin1String("Y"); }
+
+namespace {
+
+/// One stoppable piece of work: the worker's outcome, read by the waiting
+/// interface thread unless that has given up on it.
+struct StoppableWork {
+    std::mutex mutex;
+    bool done = false;
+    std::exception_ptr failure;
+    QEventLoop *waiting = nullptr; ///< cleared under the mutex before the loop ends
+};
+
+/// The workers of stoppable work. Work given up on still runs to its end;
+/// the pool's destruction at exit waits for it.
+QThreadPool &stoppablePool()
+{
+    static QThreadPool pool;
+    return pool;
+}
+
+} // namespace
+
+bool runStoppable(const QString &label, std::function<void()> work)
+{
+    ProgressRun progress(1, label);
+    sp_jdt_frm->ProgressBar1->setRange(0, 0); // no measure of the work: the bar runs too
+    auto state = std::make_shared<StoppableWork>();
+    QEventLoop loop;
+    state->waiting = &loop;
+    QObject::connect(sp_jdt_frm->SpeedButton2, &QToolButton::clicked, &loop, &QEventLoop::quit);
+    stoppablePool().start([state, work = std::move(work)] {
+        std::exception_ptr failure;
+        try {
+            work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        const std::lock_guard lock(state->mutex);
+        state->done = true;
+        state->failure = failure;
+        if (state->waiting)
+            QMetaObject::invokeMethod(state->waiting, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    auto finished = [&state] {
+        const std::lock_guard lock(state->mutex);
+        return state->done;
+    };
+    // a pool thread may be done before the loop runs: the queued quit then ends it at once
+    if (!finished() && !progress.stopped())
+        loop.exec();
+    {
+        const std::lock_guard lock(state->mutex);
+        state->waiting = nullptr;
+        if (!state->done || progress.stopped())
+            return false;
+    }
+    if (state->failure)
+        std::rethrow_exception(state->failure);
+    return true;
+}
 
 void runOnInterfaceThread(const std::function<void()> &fn)
 {

@@ -45,7 +45,8 @@ namespace qv {
 /// dialog.
 class ProgressRun {
 public:
-    explicit ProgressRun(int maximum);
+    /// `label`: the dialog's text over its bar (default "进度"), shown from the start.
+    explicit ProgressRun(int maximum, const QString &label = QString());
     ~ProgressRun();
     ProgressRun(const ProgressRun &) = delete;
     ProgressRun &operator=(const ProgressRun &) = delete;
@@ -57,6 +58,17 @@ private:
     QList<QPointer<QWidget>> m_disabled;
     QList<QPointer<QWidget>> m_focus; ///< the focus of each window as the run began
 };
+
+/// Runs `work` on a worker thread inside the progress dialog of a
+/// ProgressRun: `label` over the busy indicator, the bar idle, 中断&Q
+/// working and the rest of the program disabled while the event loop turns.
+/// True once `work` has finished (an exception it threw is rethrown here);
+/// false as soon as the operator pressed 中断: the call returns at once and
+/// `work` runs to its end on its own thread, what it made unused. `work`
+/// therefore owns everything it touches (captured by value, results in a
+/// shared_ptr), touches no widget and no connection of the interface thread.
+/// For work that cannot look at the stop button itself (reading a workbook).
+bool runStoppable(const QString &label, std::function<void()> work);
 
 /// Names the step a background run is on; callable from any thread.
 using ProgressStep = std::function<void(const QString &step)>;

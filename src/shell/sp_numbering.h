@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <map>
 #include <optional>
 
 namespace qv {
@@ -36,6 +37,64 @@ std::optional<SerialStep> nextSerial(SerialRestart restart, int width, const QSt
 /// Whether a goods number may be used as a file or folder name (it names the
 /// goods' picture folder and cache file).
 bool goodsNumberIsSafePath(const QString &spbh);
+
+/// Numbers drawn many to a run (an import numbering every row it writes).
+/// While a batch lives on a connection, next_doc_number on that connection
+/// draws through it: the first number of a series locks and reads the
+/// series' counter row as a single draw does (the lock is held until the
+/// transaction ends, so savers elsewhere queue on it); every further number
+/// is counted on from the last one, still passing over numbers the target
+/// holds, and writes nothing. flush() writes each series' counter once,
+/// where the run's last number left it. A single draw writes the counter
+/// row every time, and every write leaves a row version that the next
+/// draws of the same transaction walk through: a run of thousands would
+/// slow down row by row.
+///
+///   qv::Transaction tx(db);
+///   qv::SerialBatch numbers(db);
+///   … next_doc_number(…, db) for each row …
+///   numbers.flush();
+///   tx.commit();
+///
+/// Open it inside the transaction and flush right before the commit; a
+/// batch that ends unflushed writes nothing, as the rollback that follows
+/// wants. A run that rolls back to a savepoint it set before a series' first
+/// number gives that lock back: such a run draws without a batch. Batches
+/// do not nest on one connection (the inner one draws through the outer).
+class SerialBatch {
+public:
+    explicit SerialBatch(QSqlDatabase db);
+    ~SerialBatch();
+    SerialBatch(const SerialBatch &) = delete;
+    SerialBatch &operator=(const SerialBatch &) = delete;
+
+    /// Writes the counter of every series drawn since the last flush: one
+    /// update each. Throws DbError.
+    void flush();
+    /// Numbers drawn through this batch.
+    int drawn() const { return m_drawn; }
+
+    /// The batch drawing on `db`, or nullptr.
+    static SerialBatch *on(const QSqlDatabase &db);
+
+    /// next_doc_number's draw while the batch lives (same arguments, same
+    /// answers).
+    QString draw(int kind, int width, const QString &dh, const QString &prefix, const QString &mc,
+                 const QString &table, const QString &column, const QDateTime &date);
+
+private:
+    /// A series as the batch holds it: its counter row's lsh and zhdh.
+    struct Counter {
+        QString dh; ///< the key as the first draw spelt it
+        QString lsh;
+        QString number;
+        bool changed = false;
+    };
+    QSqlDatabase m_db;
+    bool m_registered = false; ///< false: another batch draws on the connection
+    std::map<QString, Counter> m_series; ///< by series key, case folded
+    int m_drawn = 0;
+};
 
 } // namespace qv
 

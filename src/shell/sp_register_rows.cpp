@@ -62,8 +62,9 @@ void showStoredRow(Dataset *ds, const QVariantMap &row, bool append)
         ds->append();
     else
         ds->edit();
+    // stored as posted, untracked; the other rows are left as they are (an
+    // import showing its 20 000th row does not walk the 19 999 before it)
     ds->setStoredRow(row);
-    ds->commitUpdates();
 }
 
 } // namespace qv

@@ -7,7 +7,13 @@
 #include "support/sheets.h"
 #include "shell/cur_sz.h"
 
+#include "partners/register_numbering.h"
+#include "shell/sp_jdt.h"
+
 #include <QCheckBox>
+#include <QElapsedTimer>
+#include <QProgressBar>
+#include <QTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -223,6 +229,128 @@ TEST_F(GoodsImportTest, DuplicateNameQuestion)
     EXPECT_EQ(rec().texts(), (QStringList{"系统已经存在一个商品名称为:新品的信息了,系统将省略这条商品信息,确定吗?",
                                           "数据导入成功!"}));
     EXPECT_EQ(select("select count(*) from sp_spb where spmc = '新品'"), QStringList{"1"});
+}
+
+// A catalogue of thousands of goods with automatic numbers imports at a
+// steady rate: the numbers of the run cost one write of the counter at the
+// commit, not one a row (each write leaving a row version that every later
+// draw of the run walked through).
+TEST_F(GoodsImportTest, AutomaticNumbersCostOneCounterWriteWhateverTheRows)
+{
+    constexpr int kRows = 2000;
+    constexpr int kPart = 400;
+    QList<QStringList> sheet{kTitles};
+    for (int i = 1; i <= kRows; ++i)
+        sheet << sheetRow({{"商品名称", QStringLiteral("货品%1").arg(i)}, {"库存单位", "个"}, {"零售价", "2.5"}});
+    const QString path = book(sheet, "catalogue.xls");
+    const QString counterWrites = "select coalesce(sum(n_tup_upd), 0) from pg_stat_xact_user_tables where relname = 'sp_lsh'";
+    QList<int> writes;
+    QList<qint64> at; // when each row was written
+    QElapsedTimer clock;
+    clock.start();
+    Tsp_spdr_frm dlg;
+    dlg.ADOQuery_gd_temp = &rows;
+    dlg.Edit20->setText(path);
+    dlg.afterRow = [&](int row) {
+        at << clock.nsecsElapsed();
+        // the import's own transaction, on its connection (the backend's
+        // statistics not yet reported: counted from the first row)
+        if (row == 2 || row == kRows + 1)
+            writes << qv::scalar(qv::conn(), counterWrites).toInt();
+    };
+    dlg.SpeedButton1Click();
+    ASSERT_EQ(rec().texts(), QStringList{"数据导入成功!"});
+    ASSERT_EQ(at.size(), kRows);
+    // no write of the counter while the rows go on (the old draw wrote it once a row)
+    ASSERT_EQ(writes.size(), 2);
+    EXPECT_EQ(writes[1] - writes[0], 0);
+    EXPECT_EQ(select("select lsh, zhdh from sp_lsh where dh = 'SPBH'"), QStringList{"2000=SP2000"});
+    EXPECT_EQ(select("select count(*), min(spbh), max(spbh), count(distinct spbh) from sp_spb"),
+              QStringList{"2000=SP0001=SP2000=2000"});
+    // the last rows take no longer than the first, within a wide margin
+    const double first = double(at[kPart] - at[0]);
+    const double last = double(at[kRows - 1] - at[kRows - 1 - kPart]);
+    EXPECT_LT(last, 3 * first) << "first " << first / 1e6 << " ms, last " << last / 1e6 << " ms";
+
+    // the next goods saved elsewhere takes the number after the run's last
+    EXPECT_EQ(qv::goodsNumbering().draw(), QStringLiteral("SP2001"));
+}
+
+// A sheet imported again asks one question a duplicate: a row passed over
+// steps the bar like any other, and 中断 in the question ends the run as the
+// progress window's 中断 does: nothing more asked, nothing of the run kept,
+// the counter as before.
+TEST_F(GoodsImportTest, DuplicateRunEndedFromItsQuestion)
+{
+    const QStringList names{"甲", "乙", "丙", "丁"};
+    QList<QStringList> first{kTitles};
+    for (const QString &n : names)
+        first << sheetRow({{"商品名称", n}, {"库存单位", "个"}});
+    import(book(first, "first.xls"));
+    ASSERT_EQ(rec().texts(), QStringList{"数据导入成功!"});
+    auto question = [](const QString &name) {
+        return "系统已经存在一个商品名称为:" + name + "的信息了,系统将省略这条商品信息,确定吗?";
+    };
+
+    // two passed over, then a new one: the bar stood at 2 when it was written
+    rec().clear();
+    int barAtNew = -1;
+    {
+        Tsp_spdr_frm dlg;
+        dlg.ADOQuery_gd_temp = &rows;
+        dlg.Edit20->setText(book({kTitles, sheetRow({{"商品名称", "甲"}, {"库存单位", "个"}}),
+                                  sheetRow({{"商品名称", "乙"}, {"库存单位", "个"}}),
+                                  sheetRow({{"商品名称", "新一"}, {"库存单位", "个"}})},
+                                 "again.xls"));
+        dlg.afterRow = [&barAtNew](int) { barAtNew = sp_jdt_frm ? sp_jdt_frm->ProgressBar1->value() : -2; };
+        dlg.SpeedButton1Click();
+    }
+    EXPECT_EQ(rec().texts(), (QStringList{question("甲"), question("乙"), "数据导入成功!"}));
+    EXPECT_EQ(barAtNew, 2);
+
+    // the whole sheet again with a new row first: 是 for 甲, 中断 for 乙
+    rec().clear();
+    const QStringList before = select("select spbh, spmc from sp_spb order by spbh");
+    const QStringList counter = select("select lsh, zhdh from sp_lsh where dh = 'SPBH'");
+    QList<QStringList> again{kTitles, sheetRow({{"商品名称", "新二"}, {"库存单位", "个"}})};
+    again += first.mid(1);
+    rec().runAnswers = {qv::RunAnswer::Yes, qv::RunAnswer::Stop};
+    import(book(again, "again2.xls"));
+    EXPECT_EQ(rec().texts(), (QStringList{question("甲"), question("乙")}));
+    EXPECT_EQ(select("select spbh, spmc from sp_spb order by spbh"), before);
+    EXPECT_EQ(select("select lsh, zhdh from sp_lsh where dh = 'SPBH'"), counter);
+    EXPECT_EQ(counter, QStringList{"5=SP0005"});
+    EXPECT_EQ(rows.recordCount(), before.size()) << "the list shows what is stored";
+}
+
+// The workbook is read inside the progress window: 中断 there ends the run
+// before any row, with no message and nothing written.
+TEST_F(GoodsImportTest, StopWhileReadingImportsNothing)
+{
+    QList<QStringList> sheet{kTitles};
+    for (int i = 1; i <= 50; ++i)
+        sheet << sheetRow({{"商品名称", QStringLiteral("货品%1").arg(i)}, {"库存单位", "个"}});
+    const QString path = book(sheet, "read.xls");
+    QString shown = "no progress window";
+    // the first turn of the event loop comes once the progress window shows
+    QTimer::singleShot(0, [&shown] {
+        if (!sp_jdt_frm)
+            return;
+        shown = sp_jdt_frm->Label1->text();
+        sp_jdt_frm->SpeedButton2->click();
+    });
+    int written = 0;
+    Tsp_spdr_frm dlg;
+    dlg.ADOQuery_gd_temp = &rows;
+    dlg.Edit20->setText(path);
+    dlg.afterRow = [&written](int) { ++written; };
+    dlg.SpeedButton1Click();
+    EXPECT_EQ(shown, qv::kReadingText);
+    EXPECT_EQ(written, 0);
+    EXPECT_EQ(rec().texts(), QStringList{});
+    EXPECT_EQ(count("sp_spb"), 0);
+    EXPECT_EQ(select("select count(*) from sp_lsh where dh = 'SPBH' and lsh <> '0'"), QStringList{"0"});
+    EXPECT_EQ(sp_jdt_frm, nullptr);
 }
 
 TEST_F(GoodsImportTest, ListButtonOpensTheDialogOnTheListRowsAndFreesIt)

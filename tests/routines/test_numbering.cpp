@@ -1,6 +1,7 @@
 #include "shell/sp_numbering.h"
 #include "support/harness.h"
 
+#include <QSet>
 #include <QSqlQuery>
 #include <QStringList>
 
@@ -178,6 +179,100 @@ TEST_F(Numbering, SeriesDrawTheExpectedNumbers)
             EXPECT_EQ(draw(db(), d), expected) << qPrintable(d.dh);
         EXPECT_EQ(counterRow(s.draws.last().first.dh), s.finalRow);
     }
+}
+
+// A run drawing many numbers (an import) draws them through a batch: the
+// same numbers as one save after another, the counter written once at the
+// end, nothing written when the run rolls back, and savers elsewhere queued
+// on the series until the run ends.
+TEST_F(Numbering, BatchDrawsTheSameNumbersWithOneCounterWrite)
+{
+    const QList<Scenario> scenarios = {
+        {"a month's receipts and the next month's, numbers in the target passed over",
+         {{QStringLiteral("qvt_cgjhb"), {QStringLiteral("CJ2401160003")}}},
+         {},
+         {{receipt(QStringLiteral("CJ"), at(2024, 1, 15)), QStringLiteral("CJ2401150001")},
+          {receipt(QStringLiteral("CJ"), at(2024, 1, 15)), QStringLiteral("CJ2401150002")},
+          {receipt(QStringLiteral("CJ"), at(2024, 1, 16)), QStringLiteral("CJ2401160004")},
+          {receipt(QStringLiteral("CJ"), at(2024, 2, 1)), QStringLiteral("CJ2402010001")}},
+         {QStringLiteral("1"), QStringLiteral("CJ2402010001"), QStringLiteral("采购进货")}},
+        {"two series in one run, the counter of one already set",
+         {{QStringLiteral("qvt_ryb"), {QStringLiteral("RY00009")}}},
+         {{QStringLiteral("RYBH"), QStringLiteral("7"), QStringLiteral("RY00007")}},
+         {{attribute(), QStringLiteral("zd0001")},
+          {staff(QStringLiteral("RY")), QStringLiteral("RY00008")},
+          {staff(QStringLiteral("RY")), QStringLiteral("RY00010")},
+          {attribute(), QStringLiteral("zd0002")}},
+         {QStringLiteral("2"), QStringLiteral("zd0002"), QStringLiteral("特殊属性")}},
+        {"a counter that is not a number fails and stays as it was",
+         {},
+         {{QStringLiteral("RYBH"), QStringLiteral("x1"), QStringLiteral("RY00007")}},
+         {{staff(QStringLiteral("RY")), QString()}},
+         {QStringLiteral("x1"), QStringLiteral("RY00007"), QString()}},
+    };
+    // updates of the counter table: the statistics of this backend not yet
+    // reported, so counted from the run's start
+    const QString writes = QStringLiteral("select coalesce(sum(n_tup_upd), 0) from pg_stat_xact_user_tables"
+                                          " where relname = 'sp_lsh'");
+    for (const Scenario &s : scenarios) {
+        SCOPED_TRACE(s.name);
+        qv::execScript(db(), QStringLiteral("delete from sp_lsh; delete from qvt_cgjhb; delete from qvt_ryb; delete from qvt_columnb"));
+        for (const auto &[table, numbers] : s.existing)
+            for (const QString &n : numbers)
+                qv::exec(db(), QStringLiteral("insert into %1 values (:n)").arg(table), {{"n", n}});
+        for (const QStringList &c : s.counters)
+            qv::exec(db(), QStringLiteral("insert into sp_lsh (dh, lsh, zhdh) values (:dh, :lsh, :zhdh)"),
+                     {{"dh", c[0]}, {"lsh", c[1]}, {"zhdh", c[2]}});
+        qv::Transaction tx(db());
+        const int start = qv::scalar(db(), writes).toInt();
+        qv::SerialBatch batch(db());
+        for (const auto &[d, expected] : s.draws) {
+            const QString n = next_doc_number(d.kind, d.width, d.dh, d.prefix, d.mc, d.table, d.column, d.date, db());
+            EXPECT_EQ(n, expected) << qPrintable(d.dh);
+            if (!n.isEmpty())
+                qv::exec(db(), QStringLiteral("insert into %1 (%2) values (:n)").arg(d.table, d.column), {{"n", n}});
+        }
+        // nothing written while the run draws; one write per series at the end
+        EXPECT_EQ(qv::scalar(db(), writes).toInt() - start, 0);
+        batch.flush();
+        QSet<QString> series;
+        for (const auto &[d, expected] : s.draws)
+            if (!expected.isEmpty())
+                series.insert(d.dh);
+        EXPECT_EQ(qv::scalar(db(), writes).toInt() - start, series.size());
+        tx.commit();
+        EXPECT_EQ(counterRow(s.draws.last().first.dh), s.finalRow);
+    }
+
+    // a thousand numbers, one write; a run rolled back leaves the counter as it was
+    qv::execScript(db(), QStringLiteral("delete from sp_lsh; delete from qvt_ryb"));
+    for (const bool keep : {false, true}) {
+        if (keep) // the run rolled back left no counter
+            EXPECT_TRUE(counterRow(QStringLiteral("RYBH")).isEmpty());
+        qv::Transaction tx(db());
+        const int start = qv::scalar(db(), writes).toInt();
+        qv::SerialBatch batch(db());
+        for (int i = 1; i <= 1000; ++i)
+            ASSERT_EQ(QStringLiteral("RY%1").arg(i, 5, 10, QLatin1Char('0')), next_doc_number(1, 5, QStringLiteral("RYBH"), QStringLiteral("RY"),
+                                                                  QStringLiteral("人员编号"), QStringLiteral("qvt_ryb"),
+                                                                  QStringLiteral("rybh"), QDateTime(), db()));
+        EXPECT_EQ(batch.drawn(), 1000);
+        if (keep) {
+            // a saver elsewhere waits on the series while the run lasts
+            QSqlDatabase other = openSecond(QStringLiteral("workstation2"));
+            qv::exec(other, QStringLiteral("set lock_timeout = '200ms'"));
+            EXPECT_EQ(next_doc_number(1, 5, QStringLiteral("RYBH"), QStringLiteral("RY"), QStringLiteral("人员编号"),
+                                      QStringLiteral("qvt_ryb"), QStringLiteral("rybh"), QDateTime(), other),
+                      QString());
+            batch.flush();
+            EXPECT_EQ(qv::scalar(db(), writes).toInt() - start, 1);
+            tx.commit();
+            EXPECT_EQ(next_doc_number(1, 5, QStringLiteral("RYBH"), QStringLiteral("RY"), QStringLiteral("人员编号"),
+                                      QStringLiteral("qvt_ryb"), QStringLiteral("rybh"), QDateTime(), other),
+                      QStringLiteral("RY01001"));
+        }
+    }
+    EXPECT_EQ(counterRow(QStringLiteral("RYBH")).mid(0, 2), (QStringList{"1001", "RY01001"}));
 }
 
 TEST_F(Numbering, RollbackGivesTheNumberBack)

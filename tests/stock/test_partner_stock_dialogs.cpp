@@ -472,7 +472,8 @@ TEST_F(PartnerStockImport, AllOrNothing)
     EXPECT_EQ(lines(*w), before);
 
     rec().clear();
-    // a row without number and name takes no step of the bar; the stop takes back the run
+    // a row without number and name steps the bar like any other (the window
+    // gets its turn however many rows are passed over); the stop takes back the run
     int stepsBefore = -1;
     import(*w, sheet({{"G1", "", "", "3", "1", "", ""}, {"", "", "", "", "", "", ""}, {"G1", "", "", "7", "1", "", ""}}),
            false, true, [&stepsBefore](qv::docs::DocImportDialog &d) {
@@ -483,7 +484,7 @@ TEST_F(PartnerStockImport, AllOrNothing)
                    }
                };
            });
-    EXPECT_EQ(stepsBefore, 1) << "rows 2 and 4 imported, row 3 skipped";
+    EXPECT_EQ(stepsBefore, 2) << "rows 2 and 4 imported, row 3 passed over: rows 2 and 3 stepped";
     EXPECT_EQ(rec().texts(), QStringList{});
     EXPECT_EQ(lines(*w), before);
 

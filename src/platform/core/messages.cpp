@@ -113,6 +113,11 @@ bool askYesNo(const QString &text, bool defaultYes, QWidget *parent)
 {
     return messages().question(messageText(text), kInfoCaption, defaultYes, parent);
 }
+RunAnswer MessageService::runQuestion(const QString &text, QWidget *parent)
+{
+    return question(text, kInfoCaption, true, parent) ? RunAnswer::Yes : RunAnswer::No;
+}
+RunAnswer askInRun(const QString &text, QWidget *parent) { return messages().runQuestion(messageText(text), parent); }
 bool askConfirm(const QString &text, QWidget *parent)
 {
     return messages().question(messageText(text), kConfirmCaption, true, parent);

@@ -9,6 +9,10 @@ class QDialog;
 
 namespace qv {
 
+/// The answer to a question asked inside a run (a row of an import): 是, 否,
+/// or 中断, which ends the run as the progress window's 中断 does.
+enum class RunAnswer { Yes, No, Stop };
+
 /// One message seen by the operator (for the test recorder).
 struct Message {
     enum Kind { Info, Question, Confirm, Error };
@@ -33,6 +37,10 @@ public:
     /// Yes/No question, caption "信息框" (or the caption given), 是 the
     /// button Enter presses unless `defaultYes` is false. True on Yes.
     virtual bool question(const QString &text, const QString &caption, bool defaultYes, QWidget *parent) = 0;
+    /// A Yes/No question asked inside a run, with a third button 中断 that
+    /// ends the run (Esc and the box's close button answer 中断 too). By
+    /// default the Yes/No question's answer.
+    virtual RunAnswer runQuestion(const QString &text, QWidget *parent);
     /// Shows a modal window and returns its result code.
     virtual int exec(QDialog *dialog) = 0;
     /// Error box, caption "错误", the error icon and one OK button: the
@@ -55,6 +63,8 @@ bool askYesNo(const QString &text, QWidget *parent = nullptr);
 /// The same question with 否 as the answer Enter gives (a warning whose
 /// default is not to go on).
 bool askYesNo(const QString &text, bool defaultYes, QWidget *parent);
+/// A question inside a run: 是, 否 or 中断 (runQuestion).
+RunAnswer askInRun(const QString &text, QWidget *parent = nullptr);
 /// The overwrite-question style with the caption "确认框".
 bool askConfirm(const QString &text, QWidget *parent = nullptr);
 int showModal(QDialog *dialog);

@@ -31,6 +31,19 @@ public:
         const KeepOpenerActive keep(parent);
         return shown(makeMessageBox(text, caption, true, parent, defaultYes).get()) == QMessageBox::Yes;
     }
+    RunAnswer runQuestion(const QString &text, QWidget *parent) override
+    {
+        const KeepOpenerActive keep(parent);
+        std::unique_ptr<QMessageBox> box = makeMessageBox(text, kInfoCaption, true, parent);
+        QPushButton *stop = box->addButton(QStringLiteral("中断"), QMessageBox::RejectRole);
+        box->setEscapeButton(stop);
+        shown(box.get());
+        if (box->clickedButton() == box->button(QMessageBox::Yes))
+            return RunAnswer::Yes;
+        if (box->clickedButton() == box->button(QMessageBox::No))
+            return RunAnswer::No;
+        return RunAnswer::Stop; // 中断, Esc or the close button
+    }
     void error(const QString &text, QWidget *parent) override
     {
         const KeepOpenerActive keep(parent);

@@ -1,5 +1,6 @@
 #pragma once
-// The operator's message boxes: information with 确定, questions with 是/否.
+// The operator's message boxes: information with 确定, questions with 是/否
+// (and 中断 for a question inside a run).
 #include <QString>
 
 #include <memory>

@@ -17,6 +17,14 @@ bool MessageRecorder::question(const QString &text, const QString &caption, bool
     return answers.isEmpty() ? defaultAnswer : answers.takeFirst();
 }
 
+RunAnswer MessageRecorder::runQuestion(const QString &text, QWidget *parent)
+{
+    if (runAnswers.isEmpty())
+        return question(text, kInfoCaption, true, parent) ? RunAnswer::Yes : RunAnswer::No;
+    messages.append({Message::Question, kInfoCaption, text, true});
+    return runAnswers.takeFirst();
+}
+
 void MessageRecorder::error(const QString &text, QWidget *)
 {
     messages.append({Message::Error, kErrorCaption, text});

@@ -14,6 +14,9 @@ class MessageRecorder : public MessageService {
 public:
     QList<Message> messages;
     QList<bool> answers;          ///< consumed front to back by questions
+    /// Consumed front to back by questions inside a run; when empty, such a
+    /// question takes its answer (是/否) from `answers`.
+    QList<RunAnswer> runAnswers;
     bool defaultAnswer = true;
     /// Called instead of a modal loop; returns the dialog result. When unset,
     /// the dialog is rejected at once.
@@ -25,6 +28,7 @@ public:
 
     void info(const QString &text, QWidget *parent) override;
     bool question(const QString &text, const QString &caption, bool defaultYes, QWidget *parent) override;
+    RunAnswer runQuestion(const QString &text, QWidget *parent) override;
     int exec(QDialog *dialog) override;
     /// Recorded as Message::Error under "错误"; texts() holds it too.
     void error(const QString &text, QWidget *parent) override;
