@@ -46,7 +46,7 @@ begin
     execute format('select exists (select 1 from %I where %s)', t.tbl, too_long) into found_long;
     if found_long then
       -- a trigger that keeps a column fixed once stored lets this cut through
-      -- (1012_stocktake_scope_text_cut.sql), and only while it runs
+      -- (routines/stocktake_scope.sql), and only while it runs
       perform set_config('qv.text_lengths_cut', 'on', true);
       for i in 1 .. array_length(t.cols, 1) loop
         execute format('insert into qv_text_overflow (tbl, col, len, row_data)'

@@ -1,6 +1,8 @@
--- The stocktake scope's trigger (1001_stocktake_scope_kept.sql) lets one
--- change through: the cut of an over-long stored text to its column's bound
--- by text_lengths_apply() (routines/text_lengths.sql), which says so in the
+-- The function of the trigger that keeps a stored stocktake's scope
+-- (1001_stocktake_scope_kept.sql): a change of its warehouse (ckbh, ckmc),
+-- type (pdlx) or category (spflbh, spflmc) is refused, with one exception:
+-- the cut of an over-long stored text to its column's bound by
+-- text_lengths_apply() (routines/text_lengths.sql), which says so in the
 -- transaction-local setting qv.text_lengths_cut while it cuts. A cut keeps
 -- the beginning of the text, so the stocktake still names the warehouse and
 -- category it was started with (the register's names are cut the same way);
