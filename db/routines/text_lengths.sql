@@ -7,7 +7,9 @@
 --
 -- Before a table is bound, a row holding a longer text is copied whole into
 -- qv_text_overflow and the text cut to its bound: the upgrade of an older
--- account set loses nothing and fails on nothing. One statement per table
+-- account set loses nothing and fails on nothing. While it cuts, the
+-- transaction-local setting qv.text_lengths_cut is 'on', so a trigger that
+-- refuses any change of a stored column can let exactly the cut through. One statement per table
 -- finds whether it has such rows; one alter table adds all its constraints
 -- with one scan.
 create or replace function text_lengths_apply() returns void
@@ -43,6 +45,9 @@ begin
     end loop;
     execute format('select exists (select 1 from %I where %s)', t.tbl, too_long) into found_long;
     if found_long then
+      -- a trigger that keeps a column fixed once stored lets this cut through
+      -- (routines/stocktake_scope.sql), and only while it runs
+      perform set_config('qv.text_lengths_cut', 'on', true);
       for i in 1 .. array_length(t.cols, 1) loop
         execute format('insert into qv_text_overflow (tbl, col, len, row_data)'
                        ' select %L, %L, %s, to_jsonb(r) from %I as r where char_length(r.%I::text) > %s',
@@ -50,6 +55,7 @@ begin
         execute format('update %I set %I = left(%I::text, %s) where char_length(%I::text) > %s',
                        t.tbl, t.cols[i], t.cols[i], t.lens[i], t.cols[i], t.lens[i]);
       end loop;
+      perform set_config('qv.text_lengths_cut', 'off', true);
     end if;
     execute format('alter table %I %s', t.tbl, adds);
   end loop;

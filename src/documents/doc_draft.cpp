@@ -82,7 +82,7 @@ public:
         own(DocCheck::At::AfterRequired);
         staff();
         for (const HeaderField &f : c.fields)
-            if (f.kind == FieldKind::Money && !inPayment(f) && f.money != MoneyRule::Total)
+            if (f.kind == FieldKind::Money && !inPayment(f) && f.money != MoneyRule::Total && checked(f))
                 money(f);
         paymentGroup();
         warehouses();
@@ -107,6 +107,11 @@ private:
     // --- the draft ---------------------------------------------------------------
     QString text(const HeaderField &f) const { return m_draft.value(f.name); }
     bool shown(const HeaderField &f) const { return draftShows(c, m_draft, f); }
+    /// Whether the save checks `f`. A field its family declares read-only
+    /// was checked when the document was first saved, and the save of a
+    /// stored document never writes it (recordOf): it is not checked again,
+    /// so a register entry renamed or stopped since never blocks the save.
+    bool checked(const HeaderField &f) const { return !(f.readOnly && m_draft.mode == EditMode::Update); }
     /// The family's own checks at `at`.
     void own(DocCheck::At at)
     {
@@ -178,7 +183,7 @@ private:
         for (FieldKind kind : {FieldKind::Staff, FieldKind::Department, FieldKind::Party, FieldKind::Contact,
                                FieldKind::Rate, FieldKind::Register, FieldKind::Text}) {
             for (const HeaderField &f : c.fields) {
-                if (f.kind != kind || f.alwaysRequired || inPayment(f) || !required(f) || !shown(f))
+                if (f.kind != kind || f.alwaysRequired || inPayment(f) || !required(f) || !shown(f) || !checked(f))
                     continue;
                 if (f.currency && m_sz.bbmc != 1)
                     continue;
@@ -192,7 +197,7 @@ private:
     void staff()
     {
         const HeaderField *staff = byKind(FieldKind::Staff);
-        if (!staff)
+        if (!staff || !checked(*staff))
             return;
         const HeaderField *name = byKind(FieldKind::StaffName);
         const QString code = text(*staff);
@@ -283,10 +288,10 @@ private:
     {
         QList<const HeaderField *> group;
         for (const HeaderField &f : c.fields)
-            if (inPayment(f) && !(f.kind == FieldKind::Money && f.money == MoneyRule::WithinTotalLessPoints))
+            if (inPayment(f) && checked(f) && !(f.kind == FieldKind::Money && f.money == MoneyRule::WithinTotalLessPoints))
                 group << &f;
         for (const HeaderField &f : c.fields)
-            if (inPayment(f) && f.kind == FieldKind::Money && f.money == MoneyRule::WithinTotalLessPoints)
+            if (inPayment(f) && checked(f) && f.kind == FieldKind::Money && f.money == MoneyRule::WithinTotalLessPoints)
                 group << &f;
         const bool shown = paymentShown();
         for (const HeaderField *gf : std::as_const(group)) {
@@ -311,7 +316,7 @@ private:
     {
         QStringList codes;
         for (const HeaderField &f : c.fields) {
-            if (f.kind != FieldKind::Register || f.codeColumn.isEmpty())
+            if (f.kind != FieldKind::Register || f.codeColumn.isEmpty() || !checked(f))
                 continue;
             const QString t = text(f);
             if (t.isEmpty())
@@ -342,7 +347,7 @@ private:
     void partner()
     {
         const HeaderField *party = byKind(FieldKind::Party);
-        if (!party)
+        if (!party || !checked(*party))
             return;
         const QString code = text(*party);
         QSqlRecord row;
@@ -364,7 +369,7 @@ private:
     void contact()
     {
         const HeaderField *f = byKind(FieldKind::Contact);
-        if (!f)
+        if (!f || !checked(*f))
             return;
         const QString t = text(*f);
         if (t.isEmpty())
@@ -406,7 +411,7 @@ private:
     void rates()
     {
         for (const HeaderField &f : c.fields) {
-            if (f.kind != FieldKind::Rate || text(f).isEmpty())
+            if (f.kind != FieldKind::Rate || text(f).isEmpty() || !checked(f))
                 continue;
             if (const QString refusal = checkRate(text(f), f.caption); !refusal.isEmpty())
                 refuse(refusal, f.name);
@@ -417,7 +422,7 @@ private:
     void lists()
     {
         for (const HeaderField &f : c.fields) {
-            if (f.kind != FieldKind::Register || !f.codeColumn.isEmpty() || inPayment(f))
+            if (f.kind != FieldKind::Register || !f.codeColumn.isEmpty() || inPayment(f) || !checked(f))
                 continue;
             if (f.currency && m_sz.bbmc != 1) {
                 set(f, QString());
@@ -434,7 +439,7 @@ private:
     void typedTotal()
     {
         for (const HeaderField &f : c.fields) {
-            if (f.kind != FieldKind::Money || f.money != MoneyRule::Total || !shown(f))
+            if (f.kind != FieldKind::Money || f.money != MoneyRule::Total || !shown(f) || !checked(f))
                 continue;
             if (text(f).isEmpty())
                 refuse(f.caption + QStringLiteral("不能为空!"), f.name);
@@ -506,7 +511,7 @@ private:
     void periods()
     {
         for (const HeaderField &f : c.fields) {
-            if (f.kind != FieldKind::DateTime || f.laterThan.isEmpty())
+            if (f.kind != FieldKind::DateTime || f.laterThan.isEmpty() || !checked(f))
                 continue;
             const HeaderField *start = findField(c.fields, f.laterThan);
             if (!start)
@@ -522,7 +527,7 @@ private:
     void positiveNumbers()
     {
         for (const HeaderField &f : c.fields) {
-            if (f.kind != FieldKind::PositiveNumber || !shown(f))
+            if (f.kind != FieldKind::PositiveNumber || !shown(f) || !checked(f))
                 continue;
             if (text(f).isEmpty())
                 refuse(f.caption + QStringLiteral("不能为空!"), f.name);
@@ -542,7 +547,7 @@ private:
     void notAboveTotal()
     {
         for (const HeaderField &f : c.fields) {
-            if (f.kind != FieldKind::Money || f.money != MoneyRule::NotAboveTotal)
+            if (f.kind != FieldKind::Money || f.money != MoneyRule::NotAboveTotal || !checked(f))
                 continue;
             if (inPayment(f) && !paymentShown())
                 continue;

@@ -432,7 +432,9 @@ struct DocEditConfig {
     /// rules refuse (LineAction); every other action tells the refusal.
     /// quietDocumentSources: the purchase documents and the borrowing,
     /// lending, gift and outside-processing kinds; quietLinePickers: the
-    /// stock adjustment, transfer, stocktake and assembly.
+    /// stock adjustment, transfer, stocktake and assembly; Import alone: the
+    /// promotions, the slips and the production receipt, and the advance
+    /// offsets (their settlement lines read it as the goods lines do).
     LineActions quietPendingRefusal{};
     /// A second line set; off by default.
     DocSecondLines lines2{};

@@ -80,6 +80,7 @@ void DocEditLinesArea::build(DocEditWindow *window, QWidget *host, const DocEdit
     // Lines with the goods view beside them, or the family's own lines.
     if (config.otherLines) {
         part = config.otherLines.make(window);
+        part->setQuietPendingRefusal(config.quietPendingRefusal);
     } else {
         lines = new DocLines(config.lines, host);
         part = lines;
@@ -143,6 +144,11 @@ void DocEditLinesArea::setContext(const DocEditConfig &config, const DocHeaderPa
         const std::optional<HeaderField> f = field ? std::optional<HeaderField>(*field) : std::nullopt;
         c.warehouse = [h, f] { return f ? h->text(*f) : QString(); };
         c.warehouseCode = [h, f]() -> QString {
+            // a stored document's read-only warehouse is its stored code,
+            // whatever the register calls it now
+            if (f && f->readOnly)
+                if (const QString stored = h->storedCode(*f); !stored.isEmpty())
+                    return stored;
             const QString name = f ? h->text(*f) : QString();
             if (name.isEmpty())
                 return {};

@@ -337,6 +337,7 @@ QStringList DocHeaderPanel::items(const HeaderField &f) const
 
 void DocHeaderPanel::clear(const QDate &today) const
 {
+    m_storedCodes.clear();
     for (const HeaderField &f : m_fields) {
         QWidget *w = m_boxes.value(f.name);
         if (auto *de = qobject_cast<QDateEdit *>(w)) {
@@ -363,9 +364,12 @@ void DocHeaderPanel::clear(const QDate &today) const
 void DocHeaderPanel::load(const QSqlRecord &row, const QDate &today, QHash<QString, QString> &codes,
                           QString &deptCode) const
 {
+    m_storedCodes.clear();
     for (const HeaderField &f : m_fields) {
         QWidget *w = m_boxes.value(f.name);
         const QVariant v = f.column.isEmpty() ? QVariant() : row.value(f.column);
+        if (f.readOnly && f.kind == FieldKind::Register && !f.codeColumn.isEmpty())
+            m_storedCodes.insert(f.name, row.value(f.codeColumn).toString());
         switch (f.kind) {
         case FieldKind::Date:
             static_cast<QDateEdit *>(w)->setDate(v.isNull() ? today : v.toDateTime().date());

@@ -76,6 +76,10 @@ public:
     /// contact is left to its list. `codes` receives the hidden numbers of
     /// the partner's copies by field, `deptCode` the department's.
     void load(const QSqlRecord &row, const QDate &today, QHash<QString, QString> &codes, QString &deptCode) const;
+    /// The stored code of a read-only register field (the stocktake's
+    /// warehouse) as load() read it; empty before a load and after clear().
+    /// A register entry renamed since still names its code here.
+    QString storedCode(const HeaderField &f) const { return m_storedCodes.value(f.name); }
 
     /// The boxes an operator types into enabled or not; a picker button
     /// follows its box where its picker exists.
@@ -99,6 +103,7 @@ private:
     const QList<HeaderField> &m_fields;
     QHash<QString, QLabel *> m_captions;
     QHash<QString, QWidget *> m_boxes;
+    mutable QHash<QString, QString> m_storedCodes; ///< storedCode(), by field name
     QHash<QString, QToolButton *> m_buttons; ///< picker buttons by name
     QHash<QString, QTimeEdit *> m_times;     ///< the time boxes of DateTime fields, by field name
     QGroupBox *m_money = nullptr;

@@ -205,7 +205,7 @@ void openRowGoods(qv::Dataset &goods, QSqlDatabase db, const QString &value, boo
         throw qv::Refusal(r + QStringLiteral("的") + word + QStringLiteral("不能为空!"));
     goods.open(db, byNumber ? kSqlGoodsByNumber : kSqlGoodsByName, {{"v", value}});
     if (goods.isEmpty())
-        throw qv::Refusal(r + QStringLiteral(":商品信息中没有") + word + QStringLiteral("为:") + value
+        throw qv::Refusal(r + QStringLiteral(":商品信息中没有") + word + QStringLiteral("为:") + qv::messageValue(value)
                           + QStringLiteral("的信息,请先将它加入到商品信息界面中!"));
 }
 

@@ -175,7 +175,6 @@ struct DocLines::Private {
     bool loading = false;       ///< rows copied in: no post rules
     bool look = false;
     bool editable = false;
-    LineActions quietRefusal; ///< the actions a refused pending line ends untold
     bool discountShown = true;
     QString opened; ///< the document openDocument() read
     LinePricing pricing;
@@ -1323,16 +1322,6 @@ void DocLines::SpeedButton34Click()
     } catch (const std::exception &) {
         // dropped without a message
     }
-}
-
-void DocLines::setQuietPendingRefusal(LineActions quiet)
-{
-    d->quietRefusal = quiet;
-}
-
-bool DocLines::tellsPendingRefusal(LineAction action) const
-{
-    return !d->quietRefusal.testFlag(action);
 }
 
 void DocLines::DBGridEh1Columns0EditButtonClick()

@@ -165,12 +165,6 @@ public:
     void SpeedButton8Click();       ///< 商品信息: goods picker, continuous choice
     void SpeedButton34Click();      ///< 导入
     void DBGridEh1Columns0EditButtonClick(); ///< ellipsis of spbh: the picker replaces the line
-    /// The actions that end without a word on a pending line its rules
-    /// refuse (the edit window sets DocEditConfig::quietPendingRefusal before
-    /// it adds the sources); none by default: every action tells the refusal.
-    void setQuietPendingRefusal(LineActions quiet);
-    /// Whether `action` tells a refusal of the pending line it posts first.
-    bool tellsPendingRefusal(LineAction action) const;
     /// False while a button of the grid has the goods picker open: a line
     /// posted then is the picker's, and no goods are looked up for it.
     bool lineCheckOn() const;

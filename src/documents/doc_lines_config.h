@@ -3,11 +3,11 @@
 // table, the grid's columns, what a line's post refuses and where new lines
 // take their price. The line editor (DocLines) reads it; the save's checks and
 // statements read it without a window.
+#include "documents/doc_line_actions.h"
 #include "platform/dataset/dataset.h"
 #include "shell/doc_kind.h"
 #include "shell/login_context.h"
 
-#include <QFlags>
 #include <QList>
 #include <QString>
 
@@ -15,19 +15,6 @@
 
 namespace qv::docs {
 
-/// A line action that posts the line being typed before it acts. A family
-/// declares which of them end without a word when the line rules refuse that
-/// post (DocEditConfig::quietPendingRefusal); the others tell the refusal.
-/// Either way the action opens nothing and the line stays in edit.
-enum class LineAction : unsigned {
-    Ellipsis = 0x1,        ///< the goods-number column's ellipsis
-    SourceDocuments = 0x2, ///< the source-document and copy items of 其它信息
-    GoodsPicker = 0x4,     ///< 商品信息
-    StockPicker = 0x8,     ///< 商品库存信息
-    Import = 0x10,         ///< 导入
-    OwnItems = 0x20,       ///< the family's own items of 其它信息 (商品构造表--组装 …)
-};
-Q_DECLARE_FLAGS(LineActions, LineAction)
 
 /// A persistent field of the lines (a column of the line table).
 struct DocLineField {
@@ -238,4 +225,3 @@ struct DocLinesConfig {
 
 } // namespace qv::docs
 
-Q_DECLARE_OPERATORS_FOR_FLAGS(qv::docs::LineActions)

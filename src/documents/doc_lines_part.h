@@ -10,6 +10,8 @@
 //
 // A family without goods lines declares its part with
 // DocEditConfig::otherLines; the window then builds no goods view either.
+#include "documents/doc_line_actions.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -53,6 +55,12 @@ public:
     virtual bool commitPendingEdit(bool showRefusal = true) = 0;
     /// The box the window focuses when the lines take input (Edit5), or null.
     virtual QWidget *entryBox() const = 0;
+    /// The actions that end without a word on a pending line its rules
+    /// refuse (the edit window sets DocEditConfig::quietPendingRefusal before
+    /// it adds the sources); none by default: every action tells the refusal.
+    void setQuietPendingRefusal(LineActions quiet) { m_quietRefusal = quiet; }
+    /// Whether `action` tells a refusal of the pending line it posts first.
+    bool tellsPendingRefusal(LineAction action) const { return !m_quietRefusal.testFlag(action); }
 
     // --- saving ------------------------------------------------------------------
     /// The lines' total in the amount format's rounding.
@@ -79,6 +87,7 @@ protected:
 
 private:
     int m_toldCount = -1; ///< the count lineCountChanged was last told for; -1: none yet
+    LineActions m_quietRefusal{}; ///< the actions a refused pending line ends untold
 };
 
 } // namespace qv::docs

@@ -52,7 +52,7 @@ bool SettlementImportDialog::importRow(QSqlDatabase db, const qv::ImportRow &row
     const QString number = row.value(m_config.numberTitle);
     if (number.isEmpty() || !lines)
         return false;
-    const QString lead = m_config.numberTitle + QLatin1Char(':') + number;
+    const QString lead = m_config.numberTitle + QLatin1Char(':') + qv::messageValue(number);
     if (lines->rowOf(number) >= 0)
         throw qv::Refusal(lead + QStringLiteral("已经在") + m_config.voucherWord + QStringLiteral("中存在了!"));
     QSqlQuery q = qv::exec(db,

@@ -424,9 +424,9 @@ SettlementPickTarget SettlementLinesPart::pickTarget() const
     return t;
 }
 
-void SettlementLinesPart::openSource(SettlementWay way, const QString &picker, int mode)
+void SettlementLinesPart::openSource(SettlementWay way, LineAction action, const QString &picker, int mode)
 {
-    if (!commitPendingEdit(true))
+    if (!commitPendingEdit(tellsPendingRefusal(action)))
         return;
     if (const QString why = d->lines->advanceRefusal(way); !why.isEmpty()) {
         qv::showInfo(why, d->window);
@@ -439,7 +439,7 @@ void SettlementLinesPart::openSource(SettlementWay way, const QString &picker, i
 
 void SettlementLinesPart::SpeedButton8Click()
 {
-    openSource(SettlementWay::Pick, d->config.picker, 1);
+    openSource(SettlementWay::Pick, LineAction::SourceDocuments, d->config.picker, 1);
 }
 
 void SettlementLinesPart::DBGridEh1Columns0EditButtonClick()
@@ -447,7 +447,7 @@ void SettlementLinesPart::DBGridEh1Columns0EditButtonClick()
     // the ellipsis answers an advance with the import's text, also on a
     // read-only grid (saved, look mode), where it does nothing else
     if (d->editable) {
-        openSource(SettlementWay::Import, d->config.picker, 100);
+        openSource(SettlementWay::Import, LineAction::Ellipsis, d->config.picker, 100);
         return;
     }
     if (const QString why = d->lines->advanceRefusal(SettlementWay::Import); !why.isEmpty())
@@ -456,7 +456,7 @@ void SettlementLinesPart::DBGridEh1Columns0EditButtonClick()
 
 void SettlementLinesPart::SpeedButton34Click()
 {
-    openSource(SettlementWay::Import, d->config.importer, 1);
+    openSource(SettlementWay::Import, LineAction::Import, d->config.importer, 1);
 }
 
 // --- the family's declarations -------------------------------------------------------------

@@ -105,9 +105,10 @@ public:
     void DBGridEh1Columns0EditButtonClick(); ///< the number column's ellipsis: the picker
 
 private:
-    /// A line source by `way` (SettlementWay): the pending line posted, an
-    /// advance refused with the way's text, then the line picker `picker`.
-    void openSource(SettlementWay way, const QString &picker, int mode);
+    /// A line source by `way` (SettlementWay): the pending line posted (its
+    /// refusal told unless the family keeps `action` quiet), an advance
+    /// refused with the way's text, then the line picker `picker`.
+    void openSource(SettlementWay way, LineAction action, const QString &picker, int mode);
     void afterChange();
     void updateButtons();
     struct Private;

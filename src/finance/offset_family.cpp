@@ -224,6 +224,8 @@ docs::DocEditConfig offsetEditConfig(const OffsetSide &side)
     lines.save.zeroAmount =
         QStringLiteral("存在着一些") + v.documentWord + QStringLiteral("的") + bckje + QStringLiteral("等于零,是否真的要保存?");
     c.otherLines = docs::settlementLines(lines);
+    // 导入 ends without a word on a refused pending line; the picker and the ellipsis tell it
+    c.quietPendingRefusal = docs::LineAction::Import;
     // the lines' numbers and dates, then the total against the advance, then the question
     const QList<DocCheck> settled = docs::settlementChecks(lines, c.fields);
     for (const DocCheck &check : settled)

@@ -125,10 +125,6 @@ LinkEditDialog::LinkEditDialog(const LinkRegisterConfig &config, const QString &
         QTimer::singleShot(0, this, &QDialog::reject);
         return;
     }
-    if (!fillUnits()) {
-        qv::showInfo(QStringLiteral("添加单位时出现错误!"), this);
-        QTimer::singleShot(0, this, &QDialog::reject);
-    }
 }
 
 LinkEditDialog::~LinkEditDialog()
@@ -225,6 +221,17 @@ void LinkEditDialog::loadRecord()
     Edit81->setText(qv::formatFloat(cur_sz.dj, qv::parseNumber(s("spdj"))));
     Edit82->setText(r.str(m_config.itemNoColumn));
     Memo3->setPlainText(s("bz"));
+}
+
+void LinkEditDialog::modeShown()
+{
+    // every showing (上一笔, 下一笔 and 继续修改下一笔 show again) reads the
+    // trade units afresh while the link can be changed, and ends in the price
+    if (lx != QLatin1String("look") && !fillUnits()) {
+        qv::showInfo(QStringLiteral("添加单位时出现错误!"), this);
+        QTimer::singleShot(0, this, &QDialog::reject);
+        return;
+    }
     Edit81->setFocus();
 }
 

@@ -34,6 +34,9 @@ public:
 protected:
     void loadRecord() override;
     void startNew(bool keep) override;
+    /// After each showing: the trade units' list read again ("add",
+    /// "update"; a failure closes the dialog) and the cursor in 单价.
+    void modeShown() override;
     bool saveAdd() override;
     bool saveUpdate() override;
     void focusFirst() override;

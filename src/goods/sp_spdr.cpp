@@ -102,21 +102,23 @@ bool Tsp_spdr_frm::importRow(QSqlDatabase db, const ImportRow &row)
     const QString name = v("商品名称");
     if (number.isEmpty() && name.isEmpty())
         return false;
-    const QString n = QStringLiteral("商品名称为:") + name;
+    // the sheet's values are quoted shortened, so each message keeps its wording
+    const QString n = QStringLiteral("商品名称为:") + qv::messageValue(name);
     const qv::RegisterNumbering &numbering = qv::goodsNumbering();
     if (!numbering.automatic()) {
         if (number.isEmpty())
             throw qv::Refusal(n + QStringLiteral("的商品编号不能为空!"));
         if (qv::importFound(db, kSqlGoodsByNumber, number))
-            throw qv::Refusal(QStringLiteral("系统已经存在一个商品编号为:") + number + QStringLiteral("的信息了!"));
+            throw qv::Refusal(QStringLiteral("系统已经存在一个商品编号为:") + qv::messageValue(number)
+                              + QStringLiteral("的信息了!"));
         // The number names the goods' picture folder, as in the goods edit window.
         if (!qv::goodsNumberIsSafePath(number))
             throw qv::Refusal(n + QStringLiteral("的商品编号不能含有/或\\,也不能是.或..!"));
     }
     if (name.isEmpty())
-        throw qv::Refusal(QStringLiteral("商品编号为:") + number + QStringLiteral("的商品名称不能为空!"));
+        throw qv::Refusal(QStringLiteral("商品编号为:") + qv::messageValue(number) + QStringLiteral("的商品名称不能为空!"));
     if (duplicateQuestionOn() && qv::importFound(db, kSqlGoodsByName, name)
-        && askSkipDuplicate(QStringLiteral("系统已经存在一个商品名称为:") + name
+        && askSkipDuplicate(QStringLiteral("系统已经存在一个商品名称为:") + qv::messageValue(name)
                             + QStringLiteral("的信息了,系统将省略这条商品信息,确定吗?")))
         return false;
     if (numbering.automatic()) {
@@ -134,14 +136,14 @@ bool Tsp_spdr_frm::importRow(QSqlDatabase db, const ImportRow &row)
         bool ok = false;
         flbh = qv::importLookup(db, kSqlCategory, flmc, &ok);
         if (!ok)
-            throw qv::Refusal(n + QStringLiteral("的分类名称:") + flmc +
+            throw qv::Refusal(n + QStringLiteral("的分类名称:") + qv::messageValue(flmc) +
                                 QStringLiteral("不存在,请先将此分类名称加到商品分类信息界面中去!"));
     }
     const QString unit = v("库存单位");
     if (unit.isEmpty())
         throw qv::Refusal(n + QStringLiteral("的库存单位不能为空!"));
     if (!qv::importFound(db, kSqlUnit, unit))
-        throw qv::Refusal(n + QStringLiteral("的库存单位:") + unit +
+        throw qv::Refusal(n + QStringLiteral("的库存单位:") + qv::messageValue(unit) +
                             QStringLiteral("不存在,请先将此库存单位加到商品单位信息界面中去!"));
 
     QVariantMap values;
@@ -163,7 +165,7 @@ bool Tsp_spdr_frm::importRow(QSqlDatabase db, const ImportRow &row)
         bool ok = false;
         mrgysmc = qv::importLookup(db, kSqlSupplier, mrgysbh, &ok);
         if (!ok)
-            throw qv::Refusal(n + QStringLiteral("的默认供应商编号:") + mrgysbh +
+            throw qv::Refusal(n + QStringLiteral("的默认供应商编号:") + qv::messageValue(mrgysbh) +
                                 QStringLiteral("不存在,请先将此供应商编号加到往来单位信息界面中去!"));
     }
     QVariant spzk;

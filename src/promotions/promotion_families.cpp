@@ -181,6 +181,8 @@ docs::DocEditConfig editConfigOf(const Twin &t, const DocKind &kind, const docs:
     }
     c.lines.defaultQuantity = QStringLiteral("1");
     c.lines.rowHighlight = true;
+    // 导入 ends without a word on a refused pending line; the other line buttons tell it
+    c.quietPendingRefusal = docs::LineAction::Import;
     const QString n = QStringLiteral("N");
     c.fixedColumns = {{QStringLiteral("sfsh"), n}, {QStringLiteral("sfzf"), n}};
     c.askNegative = false;

@@ -62,6 +62,8 @@ docs::DocEditConfig slipEditConfig(const Slip &slip)
     }
     c.lines.defaultPriceSource = QString::fromLatin1(slip.defaultPrice);
     c.lines.negativeAllowed = false;
+    // 导入 ends without a word on a refused pending line; the other line buttons tell it
+    c.quietPendingRefusal = docs::LineAction::Import;
     // the slip windows' own widths of the goods columns
     static const QHash<QString, int> widths{{QStringLiteral("spbh"), 80},
                                             {QStringLiteral("je"), 70},

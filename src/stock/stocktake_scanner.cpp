@@ -6,6 +6,7 @@
 #include "platform/core/codecs.h"
 #include "platform/core/format.h"
 #include "platform/core/line_reader.h"
+#include "platform/core/messages.h"
 #include "platform/dataset/dataset.h"
 #include "platform/db/db.h"
 #include "platform/excel/workbook_reader.h"
@@ -325,7 +326,7 @@ public:
         QSqlQuery g = exec(m_db, QStringLiteral("select * from sp_spb where spbh = :spbh limit 1"), {{"spbh", code}});
         if (!g.next())
             throw RunFailure{where + (excel ? QString::number(spbh) + QStringLiteral("列:") : QStringLiteral(":"))
-                             + QStringLiteral("商品信息中没有商品编号为:") + code + QStringLiteral("的信息!")};
+                             + QStringLiteral("商品信息中没有商品编号为:") + messageValue(code) + QStringLiteral("的信息!")};
         const QVariantMap goods = recordOf(g);
         const QString barcode = sptxm > 0 ? field(sptxm) : goods.value(QStringLiteral("sptxm")).toString();
         QVariantMap extra;
@@ -579,14 +580,14 @@ ScannerRun pd_dr(QSqlDatabase db, const ScannerSettings &s, qv::Dataset *lines, 
                     if (col == run.dj && !price) {
                         price = numberField(t, cur_sz.dj);
                         if (!price)
-                            throw RunFailure{where(col) + QStringLiteral("单价不是小数类型") + t};
+                            throw RunFailure{where(col) + QStringLiteral("单价不是小数类型") + messageValue(t)};
                         if (*price < 0)
                             throw RunFailure{where(col) + QStringLiteral("单价不能小于零!")};
                     }
                     if (col == run.pdsl && !count) {
                         count = numberField(t, cur_sz.sl);
                         if (!count)
-                            throw RunFailure{where(col) + QStringLiteral("盘点数量不是小数类型") + t};
+                            throw RunFailure{where(col) + QStringLiteral("盘点数量不是小数类型") + messageValue(t)};
                     }
                 }
                 const auto field = [&fields](int col) {
@@ -634,7 +635,7 @@ ScannerRun pd_dr(QSqlDatabase db, const ScannerSettings &s, qv::Dataset *lines, 
                     exec(db, QStringLiteral("select 1 from sp_spb where spbh = :spbh limit 1"), {{"spbh", code}});
                 if (!g.next())
                     throw RunFailure{where + QString::number(run.spbh) + QStringLiteral("列:")
-                                     + QStringLiteral("商品信息中没有商品编号为:") + code + QStringLiteral("的信息!")};
+                                     + QStringLiteral("商品信息中没有商品编号为:") + messageValue(code) + QStringLiteral("的信息!")};
             }
             double price = 0;
             if (run.dj > 0) {

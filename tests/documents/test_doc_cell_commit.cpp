@@ -577,8 +577,10 @@ TEST_F(CellCommit, ARefusedPendingLineEndsTheSourcesQuietlyOnlyWhereTheFamilySay
 // order and requisition and the borrowing, lending, gift and
 // outside-processing kinds end the ellipsis without a word; the stock
 // adjustment, transfer, stocktake and assembly end all three without a
-// word; every other family, and the other buttons, tell the refusal.
-// Nothing opens and the line stays in edit, in each line set of the window.
+// word; the promotions, the slips and the production receipt end 导入
+// without a word; every other family, and the other buttons, tell the
+// refusal. Nothing opens and the line stays in edit, in each line set of
+// the window.
 TEST_F(CellCommit, TheLineButtonsEndOnARefusedPendingLineAsTheFamilyDeclares)
 {
     using qv::docs::LineAction;
@@ -586,6 +588,10 @@ TEST_F(CellCommit, TheLineButtonsEndOnARefusedPendingLineAsTheFamilyDeclares)
     const QStringList quietPickers{"KM", "KB", "KF", "KX"};
     const QStringList quietEllipsis = QStringList{"CS", "CD", "CJ", "KJ", "KK", "KD", "KE", "KZ", "KH", "KW", "KQ"}
                                       + quietPickers;
+    // the four promotions; the four slips and the production receipt
+    const QStringList quietImport =
+        QStringList{"PZ", "PG", "PT", "PC", "KS", "KY", "KL", "KT", "KA"} + quietPickers;
+    QStringList quietImportSeen;
     const QStringList told{QStringLiteral("发生如下异常：\n没有这个商品编号的商品信息!")};
     QStringList quietSeen;
     int toldSeen = 0;
@@ -596,10 +602,11 @@ TEST_F(CellCommit, TheLineButtonsEndOnARefusedPendingLineAsTheFamilyDeclares)
         SCOPED_TRACE(f->kind.code.toStdString() + " " + prefix.toStdString());
         const bool ellipsisQuiet = quietEllipsis.contains(prefix);
         const bool pickersQuiet = quietPickers.contains(prefix);
+        const bool importQuiet = quietImport.contains(prefix);
         const qv::docs::LineActions declared = f->edit().quietPendingRefusal;
         EXPECT_EQ(declared.testFlag(LineAction::Ellipsis), ellipsisQuiet);
         EXPECT_EQ(declared.testFlag(LineAction::GoodsPicker), pickersQuiet);
-        EXPECT_EQ(declared.testFlag(LineAction::Import), pickersQuiet);
+        EXPECT_EQ(declared.testFlag(LineAction::Import), importQuiet);
         qv::docs::DocListWindow list(*f);
         inEditWindow(list, false, [&](DocEditWindow &w) {
             startDocument(w, 2, 3);
@@ -617,7 +624,9 @@ TEST_F(CellCommit, TheLineButtonsEndOnARefusedPendingLineAsTheFamilyDeclares)
                 // the ellipsis (an empty name) and the two buttons of the line bar
                 for (const QString &action : {QString(), names.goods, names.import}) {
                     SCOPED_TRACE(action.isEmpty() ? std::string("ellipsis") : action.toStdString());
-                    const bool quiet = action.isEmpty() ? ellipsisQuiet : pickersQuiet;
+                    const bool quiet = action.isEmpty()           ? ellipsisQuiet
+                                       : action == names.import ? importQuiet
+                                                                : pickersQuiet;
                     QStringList opened;
                     typeUnknownPendingGoods(ds, opened);
                     if (action.isEmpty()) {
@@ -643,11 +652,17 @@ TEST_F(CellCommit, TheLineButtonsEndOnARefusedPendingLineAsTheFamilyDeclares)
             quietSeen << prefix;
         else
             ++toldSeen;
+        if (importQuiet)
+            quietImportSeen << prefix;
     }
     quietSeen.sort();
     QStringList expectedQuiet = quietEllipsis;
     expectedQuiet.sort();
     EXPECT_EQ(quietSeen, expectedQuiet);
+    quietImportSeen.sort();
+    QStringList expectedImportQuiet = quietImport;
+    expectedImportQuiet.sort();
+    EXPECT_EQ(quietImportSeen, expectedImportQuiet);
     EXPECT_GT(toldSeen, 10);
 }
 

@@ -317,6 +317,34 @@ TEST_F(OffsetWindow, PrintsAfterSavingWhenSetAndAllowed)
     cur_user.czyqx.clear();
 }
 
+// A line typed with a document number no document has, not posted yet: 导入
+// ends without a word, while the document picker (采购单据) and the ellipsis
+// tell the refusal; none of them opens anything and the line stays in edit.
+TEST_F(OffsetWindow, ImportEndsQuietlyOnARefusedPendingLine)
+{
+    auto list = std::make_unique<Tsp_yfcyfgl_frm>();
+    const qvtest::RegisteredVoucherPickers registered;
+    apply(*list, [&](Tsp_yfcyfglck_frm &w) {
+        auto &p = part(w);
+        qv::Dataset *ds = p.lines();
+        const std::pair<std::function<void()>, bool> actions[] = {
+            {[&p] { p.SpeedButton34Click(); }, false},
+            {[&p] { p.SpeedButton8Click(); }, true},
+            {[&p] { p.DBGridEh1Columns0EditButtonClick(); }, true}};
+        for (const auto &[act, told] : actions) {
+            ds->append();
+            ds->setValue(QStringLiteral("dh"), QStringLiteral("NOSUCH"));
+            rec().clear();
+            act();
+            EXPECT_EQ(rec().texts(), told ? QStringList{"发生如下异常：\n没有这个采购单据!"} : QStringList{});
+            EXPECT_EQ(rec().modalClasses, QStringList{});
+            EXPECT_TRUE(ds->isEditing());
+            EXPECT_EQ(ds->str(QStringLiteral("dh")), QStringLiteral("NOSUCH"));
+            ds->cancel();
+        }
+    });
+}
+
 // The receipt side: its own list, words and documents.
 TEST_F(OffsetWindow, ReceiptSideAppliesToShipments)
 {

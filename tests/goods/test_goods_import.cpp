@@ -156,6 +156,11 @@ TEST_F(GoodsImportTest, RefusedRowNamesItsSheetRowAndStoresNothing)
 {
     qv::execScript(db(), "insert into sp_spb (spbh, spmc, spdwmc) values ('OLD1', '旧货', '个')");
     const QString n = "Excel第3行:商品名称为:乙";
+    // a name and a second value each as long as their columns take: the
+    // sentence around them stays whole
+    const QString name100(100, QChar(0x540D)), category100(100, QChar(0x7C7B)), unit100(100, QChar(0x5355));
+    const QString supplier100(100, QLatin1Char('G'));
+    const QString n100 = "Excel第3行:商品名称为:" + name100;
     const struct {
         bool manual;
         Cells cells;
@@ -186,6 +191,12 @@ TEST_F(GoodsImportTest, RefusedRowNamesItsSheetRowAndStoresNothing)
         {false, {{"折扣(0到1)", "九折"}}, n + "的折扣(0到1)不是小数类型!"},
         {false, {{"不打折", "是"}, {"不积分", "x"}}, n + "的不打折不正确,只能填写Y或N!"},
         {false, {{"不积分", "x"}}, n + "的不积分不正确,只能填写Y或N!"},
+        {false, {{"商品名称", name100}, {"分类名称", category100}},
+         n100 + "的分类名称:" + category100 + "不存在,请先将此分类名称加到商品分类信息界面中去!"},
+        {false, {{"商品名称", name100}, {"库存单位", unit100}},
+         n100 + "的库存单位:" + unit100 + "不存在,请先将此库存单位加到商品单位信息界面中去!"},
+        {false, {{"商品名称", name100}, {"默认供应商编号", supplier100}},
+         n100 + "的默认供应商编号:" + supplier100 + "不存在,请先将此供应商编号加到往来单位信息界面中去!"},
     };
     for (const auto &c : cases) {
         rec().clear();

@@ -18,6 +18,7 @@
 #include "shell/cur_user.h"
 #include "shell/picker_context.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -288,6 +289,48 @@ TEST_P(GoodsLinks, UpdateAsksOnlyWhenTheGoodsMovesToAnotherLinkedGoods)
     rec().clear();
     d->SpeedButton1Click();
     EXPECT_EQ(rec().texts(), (QStringList{QStringLiteral("数据保存成功!"), QStringLiteral("已经是最后一笔数据了!")}));
+}
+
+// Every showing ends with the cursor in 单价, 添加's too; while the link can
+// be changed each showing reads the trade units again, so 继续修改下一笔 lists
+// a unit added since the dialog opened. 下一笔 in 查看 ends in 单价 as well.
+TEST_P(GoodsLinks, EachShowingEndsInThePriceAndReadsTheUnitsAgain)
+{
+    LinkRegisterWindow *r = reg();
+    const auto shownWithFocus = [](LinkEditDialog &d) {
+        d.show();
+        QApplication::setActiveWindow(&d);
+        return QApplication::focusWidget();
+    };
+    for (const char *lx : {"add", "update", "look"}) {
+        SCOPED_TRACE(lx);
+        r->ADOQuery1.moveTo(0);
+        auto d = dialog(QString::fromLatin1(lx), r);
+        EXPECT_EQ(shownWithFocus(*d), d->Edit81);
+    }
+
+    r->ADOQuery1.moveTo(0);
+    auto d = dialog(QStringLiteral("update"), r);
+    EXPECT_EQ(shownWithFocus(*d), d->Edit81);
+    qv::exec(db(), QStringLiteral("insert into sp_dwb (dwmc) values ('桶')"));
+    EXPECT_EQ(d->ComboBox71->findText(QStringLiteral("桶")), -1);
+    d->CheckBox34->setChecked(true); // 继续修改下一笔
+    d->Edit82->setFocus();
+    rec().clear();
+    d->SpeedButton1Click();
+    EXPECT_EQ(rec().texts(), QStringList{QStringLiteral("数据保存成功!")});
+    EXPECT_EQ(d->Edit50->text(), QStringLiteral("SP0002"));
+    EXPECT_EQ(d->ComboBox71->currentText(), QStringLiteral("个"));
+    EXPECT_GE(d->ComboBox71->findText(QStringLiteral("桶")), 0);
+    EXPECT_EQ(QApplication::focusWidget(), d->Edit81);
+
+    r->ADOQuery1.moveTo(0);
+    d = dialog(QStringLiteral("look"), r);
+    shownWithFocus(*d);
+    d->Edit82->setFocus();
+    d->SpeedButton58Click(); // 下一笔
+    EXPECT_EQ(d->Edit50->text(), QStringLiteral("SP0002"));
+    EXPECT_EQ(QApplication::focusWidget(), d->Edit81);
 }
 
 TEST_P(GoodsLinks, LookWalksTheListReadOnly)

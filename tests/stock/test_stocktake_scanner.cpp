@@ -949,8 +949,8 @@ qint64 statusKb(const char *key)
 
 // A value too long for a message or a scanner line, in either import into a
 // whole-warehouse stocktake holding lines: the run is refused with its
-// message as the message frame shortens it (a long line keeps its head and
-// end around "…"), the box of that message fits on the screen, the peak
+// message, the long value quoted by its beginning and end around "…" and
+// the sentence whole, the box of that message fits on the screen, the peak
 // memory of the run stays within a few MB of where it started, and the
 // lines are as they were (for 盘点枪 after Yes to the clearing too). A
 // workbook cell holds at most 32 767 characters; the scanner file's line
@@ -974,14 +974,13 @@ TEST_F(ScannerWindows, OverlongValuesRefusedWithinTheScreen)
         QString message;
     } cases[] = {
         {"导入: a goods number of 32 767 characters", qvtest::writeBook(dir.filePath("long.xls"), titles, {longRow}), {},
-         notFoundHead + QString(100 - notFoundHead.size(), QLatin1Char('9')) + e
-             + QString(99 - notFoundTail.size(), QLatin1Char('9')) + notFoundTail},
+         notFoundHead + QString(50, QLatin1Char('9')) + e + QString(49, QLatin1Char('9')) + notFoundTail},
         {"盘点枪: a goods number of 1 MB", {}, "G1,3\n" + QString(1 << 20, QLatin1Char('9')) + ",3\nG2,1\n",
          QStringLiteral("文本的第2行:超过1000个字符,不能导入!")},
         {"盘点枪: a line one character past the bound", {}, "G2," + QString(998, QLatin1Char('7')),
          QStringLiteral("文本的第1行:超过1000个字符,不能导入!")},
         {"盘点枪: a count filling the bound", {}, "G1," + QString(997, QLatin1Char('x')) + "\nG2,1",
-         countHead + QString(100 - countHead.size(), QLatin1Char('x')) + e + QString(99, QLatin1Char('x'))},
+         countHead + QString(50, QLatin1Char('x')) + e + QString(49, QLatin1Char('x'))},
     };
     auto w = addWindow<Tsp_sppdgladd_frm>();
     ASSERT_TRUE(qv::stock::startStocktakeOn(w.get(), {"01", qv::stock::kWholeWarehouse, ""}, "主仓库", ""));

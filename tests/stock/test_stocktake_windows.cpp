@@ -431,26 +431,78 @@ struct StoredScopeCase {
     const char *otherType;       ///< put into the type box underneath
 };
 
-class StocktakeStoredScope : public StocktakeWindows, public ::testing::WithParamInterface<StoredScopeCase> {};
+class StocktakeStoredScope : public StocktakeWindows, public ::testing::WithParamInterface<StoredScopeCase> {
+protected:
+    /// Stocktake KF1 of warehouse 01 named `ckmc`, of the case's scope, G1
+    /// counted 97 of 100, stored and not approved.
+    void storeStocktake(const QString &ckmc = QStringLiteral("主仓库"))
+    {
+        const StoredScopeCase &c = GetParam();
+        qv::exec(db(),
+                 QStringLiteral("insert into sp_sppdb (djbh, kdrq, ckbh, ckmc, pdlx, spflbh, spflmc, sfsh, sfzf)"
+                                " values ('KF1', '2026-12-01', '01', :ckmc, :pdlx, :spflbh, :spflmc, 'N', 'N');"
+                                "insert into sp_sppdjlb (djbh, spbh, spmc, spdwmc, spflbh, spflmc, kcsl, pdsl, sysl, dj)"
+                                " values ('KF1', 'G1', '可乐', '瓶', '00000001', '饮料', 100, 97, -3, 2);"),
+                 {{"ckmc", ckmc},
+                  {"pdlx", QString::fromUtf8(c.pdlx)},
+                  {"spflbh", QString::fromUtf8(c.spflbh)},
+                  {"spflmc", QString::fromUtf8(c.spflmc)}});
+    }
+    /// The list's 修改 of its current stocktake, through the edit window `w`.
+    void openUpdate(Tsp_sppdgl_frm &list, Tsp_sppdgladd_frm &w)
+    {
+        ASSERT_TRUE(list.headerQuery()->isOpen()) << rec().texts().join('|').toStdString();
+        w.lx = QStringLiteral("update");
+        w.ADOQuery_gd_temp = list.headerQuery();
+        w.list = &list;
+        ASSERT_TRUE(w.FormShow()) << rec().texts().join('|').toStdString();
+    }
+    /// 修改 → a count corrected to `pdsl` (and, `addsG2`, G2 added by 增行
+    /// with the book figures of warehouse 01) → 保存 → 审核 of the stored
+    /// stocktake: nothing refused, the correction stored and posted to
+    /// warehouse 01 only.
+    void correctSaveAndApprove(double pdsl, bool addsG2 = false)
+    {
+        Tsp_sppdgl_frm list;
+        Tsp_sppdgladd_frm w(QStringLiteral("update"));
+        openUpdate(list, w);
+        qv::Dataset *ds = w.lines()->lines();
+        ASSERT_EQ(ds->recordCount(), 1);
+        ds->moveTo(0);
+        ds->edit();
+        ds->setValue(QStringLiteral("pdsl"), pdsl);
+        rec().clear();
+        EXPECT_TRUE(w.lines()->commitPendingEdit()) << rec().texts().join('|').toStdString();
+        if (addsG2) {
+            w.lines()->codeBox()->setText(QStringLiteral("G2"));
+            w.lines()->SpeedButton7Click(); // 增行
+            EXPECT_EQ(rec().texts(), QStringList{});
+            ASSERT_EQ(ds->recordCount(), 2);
+            EXPECT_EQ(ds->str(QStringLiteral("spbh")) + "=" + QString::number(ds->num(QStringLiteral("kcsl"))) + "="
+                          + QString::number(ds->num(QStringLiteral("pdsl"))),
+                      "G2=5=5");
+        }
+        w.SpeedButton2Click(); // 保存
+        EXPECT_EQ(rec().texts(), QStringList{});
+        EXPECT_EQ(value("select trim_scale(pdsl) || '/' || trim_scale(sysl) from sp_sppdjlb where spbh = 'G1'"),
+                  QString::number(pdsl) + "/" + QString::number(pdsl - 100));
+        rec().answers = {true};
+        w.SpeedButton60Click(); // 审核
+        EXPECT_EQ(value("select sfsh from sp_sppdb"), "Y") << rec().texts().join('|').toStdString();
+        EXPECT_EQ(value("select string_agg(ckbh || ' ' || spbh || '=' || trim_scale(kcsl), ',' order by ckbh, spbh)"
+                        " from sp_spkcb"),
+                  "01 G1=" + QString::number(pdsl) + ",01 G2=5");
+        EXPECT_EQ(value("select count(*) from sp_spkclslsb where ckbh <> '01'"), "0");
+    }
+};
 
 TEST_P(StocktakeStoredScope, KeptBySaveAndApproval)
 {
     const StoredScopeCase &c = GetParam();
-    qv::exec(db(),
-             QStringLiteral("insert into sp_sppdb (djbh, kdrq, ckbh, ckmc, pdlx, spflbh, spflmc, sfsh, sfzf)"
-                            " values ('KF1', '2026-12-01', '01', '主仓库', :pdlx, :spflbh, :spflmc, 'N', 'N');"
-                            "insert into sp_sppdjlb (djbh, spbh, spmc, spdwmc, spflbh, spflmc, kcsl, pdsl, sysl, dj)"
-                            " values ('KF1', 'G1', '可乐', '瓶', '00000001', '饮料', 100, 97, -3, 2);"),
-             {{"pdlx", QString::fromUtf8(c.pdlx)},
-              {"spflbh", QString::fromUtf8(c.spflbh)},
-              {"spflmc", QString::fromUtf8(c.spflmc)}});
+    storeStocktake();
     Tsp_sppdgl_frm list;
-    ASSERT_TRUE(list.headerQuery()->isOpen()) << rec().texts().join('|').toStdString();
     Tsp_sppdgladd_frm w(QStringLiteral("update"));
-    w.lx = QStringLiteral("update");
-    w.ADOQuery_gd_temp = list.headerQuery();
-    w.list = &list;
-    ASSERT_TRUE(w.FormShow()) << rec().texts().join('|').toStdString();
+    openUpdate(list, w);
     EXPECT_EQ(box(w, "Edit120"), "主仓库");
     EXPECT_EQ(box(w, "Edit3"), QString::fromUtf8(c.pdlx));
     EXPECT_FALSE(qvtest::child<QWidget>(&w, "Edit3")->isEnabled());
@@ -482,6 +534,42 @@ TEST_P(StocktakeStoredScope, KeptBySaveAndApproval)
     EXPECT_THROW(run("update sp_sppdb set pdlx = 'x', spflbh = '9', spflmc = 'y'"), qv::DbError);
     run("update sp_sppdb set bz = '复盘'"); // the rest of the header stays open
     EXPECT_EQ(value("select ckbh || ckmc || bz from sp_sppdb"), "01主仓库复盘");
+}
+
+// The stored stocktake's warehouse renamed in 仓库信息 (its 修改 changes the
+// register's name only): the stocktake's read-only warehouse is not checked
+// again, so count corrections still save, a goods added takes the book
+// figures of the stored warehouse, and approval posts to it.
+TEST_P(StocktakeStoredScope, SavesAndApprovesAfterItsWarehouseIsRenamed)
+{
+    storeStocktake();
+    run("update sp_ckb set ckmc = '主仓库A' where ckbh = '01'");
+    correctSaveAndApprove(95, true);
+    EXPECT_EQ(value("select ckbh || ckmc from sp_sppdb"), "01主仓库");
+}
+
+// An account set from before the text lengths holding a stocktake whose
+// warehouse name (and the register's) is longer than its column now takes:
+// the upgrade's cut passes the trigger that keeps the stocktake's scope, both
+// names are cut alike and kept whole aside, and the stocktake still saves
+// and approves. Any other change of the scope is still refused.
+TEST_P(StocktakeStoredScope, AnOverLongWarehouseNameIsCutByTheUpgrade)
+{
+    run("alter table sp_ckb drop constraint sp_ckb_ckmc_len;"
+        "alter table sp_sppdb drop constraint sp_sppdb_ckmc_len;"
+        "update sp_ckb set ckmc = repeat('仓', 120) where ckbh = '01'");
+    storeStocktake(QString(120, QChar(0x4ed3))); // 仓
+    EXPECT_NO_THROW(run("select text_lengths_apply()")); // what the upgrade's follow-up runs
+    EXPECT_EQ(value("select char_length(a.ckmc) || '/' || (a.ckmc::text = b.ckmc::text)::text"
+                    " from sp_sppdb as a join sp_ckb as b on b.ckbh = a.ckbh"),
+              "100/true");
+    EXPECT_EQ(value("select string_agg(tbl || '.' || col || '=' || char_length(row_data ->> col), ',' order by tbl)"
+                    " from qv_text_overflow"),
+              "sp_ckb.ckmc=120,sp_sppdb.ckmc=120");
+    EXPECT_EQ(value("select count(*) from pg_constraint where conname in ('sp_ckb_ckmc_len', 'sp_sppdb_ckmc_len')"),
+              "2");
+    EXPECT_THROW(run("update sp_sppdb set ckmc = left(ckmc, 50)"), qv::DbError);
+    correctSaveAndApprove(96);
 }
 
 INSTANTIATE_TEST_SUITE_P(

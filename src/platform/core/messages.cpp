@@ -63,7 +63,19 @@ QString tailOf(const QString &s, qsizetype n)
     return s.right(n);
 }
 
+/// `s` in at most `bound` characters: whole, or its beginning and its end
+/// around "…".
+QString middleCut(const QString &s, qsizetype bound)
+{
+    if (s.size() <= bound)
+        return s;
+    const qsizetype head = bound / 2;
+    return headOf(s, head) + kEllipsis + tailOf(s, bound - head - 1);
+}
+
 } // namespace
+
+QString messageValue(const QString &value) { return middleCut(value, kMessageMaxValueChars); }
 
 QString messageText(const QString &text)
 {
@@ -75,10 +87,7 @@ QString messageText(const QString &text)
         lines.append(QString(kEllipsis));
     }
     for (QString &line : lines)
-        if (line.size() > kMessageMaxLineChars) {
-            const qsizetype head = kMessageMaxLineChars / 2;
-            line = headOf(line, head) + kEllipsis + tailOf(line, kMessageMaxLineChars - head - 1);
-        }
+        line = middleCut(line, kMessageMaxLineChars);
     QString out = lines.join(QLatin1Char('\n'));
     if (out.size() > kMessageMaxChars)
         out = headOf(out, kMessageMaxChars - 1) + kEllipsis;

@@ -76,20 +76,27 @@ void showError(const QString &text, QWidget *parent = nullptr);
 /// "数据库连接因网络问题已经中断,请重试：", a line break, then `why`.
 void showConnectionLost(const QString &why, QWidget *parent = nullptr);
 
-/// The bounds of a message's text: its lines, each line's characters and
-/// the whole text's characters. Every message the program writes keeps far
-/// inside them; a value quoted in a message (a goods number read from a
-/// file, a server's answer) may not, and would make a box wider or taller
-/// than the screen.
+/// A value quoted in a message (a goods number read from a file, a name, a
+/// server's answer) is shortened where it is put into the message, so the
+/// message keeps its own wording whole around it: messageValue gives the
+/// value whole up to kMessageMaxValueChars characters (every code and name a
+/// register holds), else its beginning and its end with "…" between them.
+inline constexpr int kMessageMaxValueChars = 100;
+QString messageValue(const QString &value);
+
+/// The bounds of a message's text, for safety: its lines, each line's
+/// characters and the whole text's characters. A line holds a sentence with
+/// a few values of messageValue's length and keeps far inside them; a value
+/// quoted without messageValue may not, and would make a box wider or
+/// taller than the screen.
 inline constexpr int kMessageMaxLines = 20;
-inline constexpr int kMessageMaxLineChars = 200;
+inline constexpr int kMessageMaxLineChars = 400;
 inline constexpr int kMessageMaxChars = 1000;
 /// `text` as a message box shows it: unchanged within the bounds; a line
 /// longer than kMessageMaxLineChars keeps its beginning and its end with
-/// "…" between them (the sentence around a long value stays readable);
-/// lines past kMessageMaxLines give way to one line "…"; and a text still
-/// longer than kMessageMaxChars is cut there, ending in "…". A character
-/// outside the basic plane is never split.
+/// "…" between them; lines past kMessageMaxLines give way to one line "…";
+/// and a text still longer than kMessageMaxChars is cut there, ending in
+/// "…". A character outside the basic plane is never split.
 QString messageText(const QString &text);
 
 inline const QString kInfoCaption = QStringLiteral("信息框");

@@ -261,7 +261,9 @@ TEST_F(UiTest, RecorderCapturesMessagesAndScriptsModals)
 }
 
 // What the message frame hands the box, and so the recorder: ordinary
-// messages as written; a long line keeps its head and its end around "…";
+// messages as written, also a sentence quoting two values of 100 characters;
+// a value quoted through messageValue keeps its head and its end around "…"
+// past 100 characters; a line past the bound keeps its head and its end;
 // past 20 lines one line "…"; past 1 000 characters a cut ending in "…";
 // never half a character outside the basic plane.
 struct ShownTextCase {
@@ -284,17 +286,25 @@ TEST_F(UiTest, MessagesShowLongValuesShortened)
     const ShownTextCase cases[] = {
         {"ordinary", QStringLiteral("保存成功!"), QStringLiteral("保存成功!")},
         {"ordinary, several lines", QStringLiteral("以下商品:\n00001\n00002"), QStringLiteral("以下商品:\n00001\n00002")},
-        {"a line of 200", QString(200, QLatin1Char('9')), QString(200, QLatin1Char('9'))},
-        {"a long value in a line", prefix + QString(40000, QLatin1Char('9')) + suffix,
-         prefix + QString(100 - prefix.size(), QLatin1Char('9')) + e + QString(99 - suffix.size(), QLatin1Char('9'))
+        {"a line at the bound", QString(400, QLatin1Char('9')), QString(400, QLatin1Char('9'))},
+        {"two values at their bound in a sentence", prefix + QString(100, QLatin1Char('9')) + suffix
+             + QString(100, QLatin1Char('8')) + suffix,
+         prefix + QString(100, QLatin1Char('9')) + suffix + QString(100, QLatin1Char('8')) + suffix},
+        {"a long value quoted as it is", prefix + QString(40000, QLatin1Char('9')) + suffix,
+         prefix + QString(200 - prefix.size(), QLatin1Char('9')) + e + QString(199 - suffix.size(), QLatin1Char('9'))
              + suffix},
+        {"a long value quoted shortened", prefix + qv::messageValue(QString(40000, QLatin1Char('9'))) + suffix,
+         prefix + QString(50, QLatin1Char('9')) + e + QString(49, QLatin1Char('9')) + suffix},
         {"30 lines", many.join(QLatin1Char('\n')), kept.join(QLatin1Char('\n'))},
         {"20 long lines", QStringList(20, longLine).join(QLatin1Char('\n')),
          QStringList(20, longLine).join(QLatin1Char('\n')).left(999) + e},
-        {"a pair at the head's cut", QString(99, QLatin1Char('a')) + g + QString(300, QLatin1Char('b')),
-         QString(99, QLatin1Char('a')) + e + QString(99, QLatin1Char('b'))},
-        {"a pair at the tail's cut", QString(300, QLatin1Char('a')) + g + QString(98, QLatin1Char('b')),
-         QString(100, QLatin1Char('a')) + e + QString(98, QLatin1Char('b'))},
+        {"a pair at the head's cut", QString(199, QLatin1Char('a')) + g + QString(700, QLatin1Char('b')),
+         QString(199, QLatin1Char('a')) + e + QString(199, QLatin1Char('b'))},
+        {"a pair at the tail's cut", QString(700, QLatin1Char('a')) + g + QString(198, QLatin1Char('b')),
+         QString(200, QLatin1Char('a')) + e + QString(198, QLatin1Char('b'))},
+        {"a value's pair at its head's cut", qv::messageValue(QString(49, QLatin1Char('a')) + g + QString(99, QLatin1Char('b'))),
+         QString(49, QLatin1Char('a')) + e + QString(49, QLatin1Char('b'))},
+        {"a value at its bound", qv::messageValue(QString(100, QChar(0x540D))), QString(100, QChar(0x540D))},
     };
     for (const ShownTextCase &c : cases) {
         SCOPED_TRACE(c.name);
