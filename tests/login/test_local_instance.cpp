@@ -741,6 +741,50 @@ TEST_F(LocalInstance, TheNetworkLoginCanNeverHoldTheStart)
     EXPECT_FALSE(reachableWith(own));
 }
 
+/// The first account set of this system on the running instance (made
+/// when missing), with the automatic connection stored; its name.
+static QString firstAccountSetOnTheInstance(const SystemNames &system)
+{
+    qv::ConnParams local;
+    QString error;
+    EXPECT_TRUE(startLocalInstance(&local, &error)) << error.toStdString();
+    try {
+        QSqlDatabase master = qv::openPg(QStringLiteral("local_admin"), local);
+        EXPECT_TRUE(ensureFirstAccountSet(master, local, system, {}).ok);
+    } catch (const qv::DbError &e) {
+        ADD_FAILURE() << e.message.toStdString();
+    }
+    qv::closeConnection(QStringLiteral("local_admin"));
+    Tserver server;
+    server.DataSource = localSocketDir();
+    server.dlm = QStringLiteral("sa");
+    server.dkh = QString::number(localInstancePort());
+    storeConnection(server, kModeAutomatic);
+    return system.firstAccountSetName();
+}
+
+/// sa from another computer takes `lock` in a transaction it leaves open on
+/// connection `name` (the server ends it after 10 s: what the old way waited).
+static void saHolds(const QString &name, const QString &database, const QString &lock, const qv::ConnParams &sa)
+{
+    qv::ConnParams holder = sa;
+    holder.database = database;
+    holder.settings << QStringLiteral("idle_in_transaction_session_timeout=10000");
+    qv::execScript(qv::openPg(name, holder), QStringLiteral("begin; ") + lock);
+}
+
+/// Whether the session `name` still holds its transaction's locks.
+static bool stillHolds(const QString &name)
+{
+    try {
+        return qv::scalar(qv::conn(name), QStringLiteral("select count(*) > 0 from pg_locks where pid = pg_backend_pid()"
+                                                         " and locktype = 'relation' and relation > 16384"))
+            .toBool();
+    } catch (const qv::DbError &) {
+        return false; // the server ended sa's transaction: the program waited that long
+    }
+}
+
 // sa holds, in a transaction it leaves open, a lock the program's own path
 // needs: the settings view the start-up work read, the catalogue, the tables
 // the login window reads when it opens and at 确定 (a read, a write). The
@@ -753,22 +797,7 @@ TEST_F(LocalInstance, NoLockTheNetworkLoginHoldsFreezesTheStartOrTheLogin)
     SystemNames system = names;
     system.xtmc = QStringLiteral("quorvane");
     setSystemNames(system);
-    qv::ConnParams local;
-    QString error;
-    ASSERT_TRUE(startLocalInstance(&local, &error)) << error.toStdString();
-    try {
-        QSqlDatabase master = qv::openPg(QStringLiteral("local_admin"), local);
-        ASSERT_TRUE(ensureFirstAccountSet(master, local, system, {}).ok);
-    } catch (const qv::DbError &e) {
-        FAIL() << e.message.toStdString();
-    }
-    qv::closeConnection(QStringLiteral("local_admin"));
-    const QString sjkmc = system.firstAccountSetName();
-    Tserver server;
-    server.DataSource = localSocketDir();
-    server.dlm = QStringLiteral("sa");
-    server.dkh = QString::number(localInstancePort());
-    storeConnection(server, kModeAutomatic);
+    const QString sjkmc = firstAccountSetOnTheInstance(system);
     const auto ended = qScopeGuard([] {
         delete sp_userenter_frm;
         qv::closeConnection(qv::kConnAccountSet);
@@ -869,50 +898,6 @@ TEST_F(LocalInstance, NoLockTheNetworkLoginHoldsFreezesTheStartOrTheLogin)
             EXPECT_EQ(cur_user.czybh, QString()) << "nobody logged in";
             break;
         }
-    }
-}
-
-/// The first account set of this system on the running instance (made
-/// when missing), with the automatic connection stored; its name.
-static QString firstAccountSetOnTheInstance(const SystemNames &system)
-{
-    qv::ConnParams local;
-    QString error;
-    EXPECT_TRUE(startLocalInstance(&local, &error)) << error.toStdString();
-    try {
-        QSqlDatabase master = qv::openPg(QStringLiteral("local_admin"), local);
-        EXPECT_TRUE(ensureFirstAccountSet(master, local, system, {}).ok);
-    } catch (const qv::DbError &e) {
-        ADD_FAILURE() << e.message.toStdString();
-    }
-    qv::closeConnection(QStringLiteral("local_admin"));
-    Tserver server;
-    server.DataSource = localSocketDir();
-    server.dlm = QStringLiteral("sa");
-    server.dkh = QString::number(localInstancePort());
-    storeConnection(server, kModeAutomatic);
-    return system.firstAccountSetName();
-}
-
-/// sa from another computer takes `lock` in a transaction it leaves open on
-/// connection `name` (the server ends it after 10 s: what the old way waited).
-static void saHolds(const QString &name, const QString &database, const QString &lock, const qv::ConnParams &sa)
-{
-    qv::ConnParams holder = sa;
-    holder.database = database;
-    holder.settings << QStringLiteral("idle_in_transaction_session_timeout=10000");
-    qv::execScript(qv::openPg(name, holder), QStringLiteral("begin; ") + lock);
-}
-
-/// Whether the session `name` still holds its transaction's locks.
-static bool stillHolds(const QString &name)
-{
-    try {
-        return qv::scalar(qv::conn(name), QStringLiteral("select count(*) > 0 from pg_locks where pid = pg_backend_pid()"
-                                                         " and locktype = 'relation' and relation > 16384"))
-            .toBool();
-    } catch (const qv::DbError &) {
-        return false; // the server ended sa's transaction: the program waited that long
     }
 }
 
