@@ -5,12 +5,16 @@
 #include "login/sp_userenter.h"
 #include "platform/core/paths.h"
 #include "platform/core/phase_clock.h"
+#include "platform/db/db.h"
 #include "shell/application.h"
 #include "shell/sp_main.h"
 #include "shell/startup.h"
 
 int main(int argc, char *argv[])
 {
+    // the program's connections say everything themselves: nothing of the
+    // shell's PG* variables (a server, TLS mode, service, settings) reaches them
+    qv::clearLibpqEnvironment();
     qv::Application app(argc, argv);
     // QT_LOGGING_RULES="qv.phases.debug=true": where the start-up's time goes, phase by phase
     if (qv::phaseLog().isDebugEnabled())

@@ -9,6 +9,7 @@
 #include "platform/core/messages.h"
 #include "platform/dataset/dataset.h"
 #include "platform/db/db.h"
+#include "platform/db/lock_wait.h"
 #include "platform/grid/datagrid.h"
 #include "platform/ui/flow_layout.h"
 #include "platform/ui/tool_button.h"
@@ -420,9 +421,9 @@ bool DocListWindow::FormCreate(const DocListConfig &config)
         applyColumnRules(true);
         // grid set-up and footers
         listBody->setupFooters();
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         ensureConnected();
-        showInfo(kLoadError, this);
+        showInfo(qv::failureText(e, kLoadError), this);
         return false;
     }
     return true;

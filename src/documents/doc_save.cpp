@@ -218,7 +218,9 @@ struct FailedSave {
 /// Throws the failure of a save's statement: a lost connection goes on as itself.
 [[noreturn]] void throwFailed(const qv::DbError &e, FailedSave f)
 {
-    if (e.connectionLost())
+    // a lost connection, and a lock another session held past the limit
+    // (the steps run again would only wait for it again), go on as themselves
+    if (e.connectionLost() || e.lockBusy())
         throw e;
     qWarning().noquote() << "saving a document failed:" << e.message << e.sqlState << e.statement;
     f.error = e;

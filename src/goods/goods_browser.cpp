@@ -5,6 +5,7 @@
 #include "goods/sp_spfind.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "platform/db/lock_wait.h"
 #include "platform/grid/datagrid.h"
 #include "platform/ui/box_width.h"
 #include "platform/ui/flow_layout.h"
@@ -151,8 +152,8 @@ bool GoodsBrowser::loadBrowser(const QString &layoutKey, const QString &barcodeK
         set_field_formats(&ADOQuery1, QStringLiteral("sl"), QStringLiteral("spkcxx,spkcsx,sphlkcl"));
         set_field_formats(&ADOQuery1, QStringLiteral("dj"), QStringLiteral("spcbj,spjj,spbj,spzdbj,sppfj,spsj"));
         set_field_formats(&ADOQuery1, QStringLiteral("common"), QStringLiteral("spzk"));
-    } catch (const std::exception &) {
-        qv::showInfo(kLoadError, m_window);
+    } catch (const std::exception &e) {
+        qv::showInfo(qv::failureText(e, kLoadError), m_window);
         return false;
     }
     if (!load_grid_layout(layoutKey, DBGridEh1, false) || !detail->loadLayouts(layoutKey, barcodeKey)) {
@@ -173,8 +174,8 @@ bool GoodsBrowser::loadBrowser(const QString &layoutKey, const QString &barcodeK
         setup_grid(DBGridEh1, QString(), QStringLiteral("ado"), true);
         add_count_footer(DBGridEh1, false);
         detail->setupGrids();
-    } catch (const std::exception &) {
-        qv::showInfo(kLoadError, m_window);
+    } catch (const std::exception &e) {
+        qv::showInfo(qv::failureText(e, kLoadError), m_window);
         return false;
     }
     return true;

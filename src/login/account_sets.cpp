@@ -142,7 +142,7 @@ Outcome ensureFirstAccountSet(QSqlDatabase master, const ConnParams &server, con
         }
     } catch (const DbError &e) {
         qWarning("account-set catalogue: %s", qPrintable(e.message));
-        return Outcome::failure(kMsgCatalogueCreateFailed);
+        return Outcome::failure(e.lockBusy() ? kMsgDatabaseBusy : kMsgCatalogueCreateFailed);
     }
     if (!needed)
         return Outcome::success();
@@ -160,7 +160,7 @@ Outcome ensureFirstAccountSet(QSqlDatabase master, const ConnParams &server, con
         catalogueAccountSet(master, row);
     } catch (const DbError &e) {
         qWarning("creating the first account set: %s", qPrintable(e.message));
-        return Outcome::failure(kMsgAutoCreateFailed);
+        return Outcome::failure(e.lockBusy() ? kMsgDatabaseBusy : kMsgAutoCreateFailed);
     }
     return Outcome::success();
 }

@@ -704,8 +704,13 @@ MasterConnection connectMaster(const ServerChoice &choice, const Notify &notify,
     Outcome checked = Outcome::success();
     {
         QSqlDatabase master = conn(kConnCatalogue);
+        // the catalogue is read on this thread: another session's lock on it
+        // is waited for off it first, the window painting meanwhile (the
+        // worker's check above met it within the session's lock limit)
         if (ensured)
             checked = *ensured;
+        else if (!tablesFree(kConnCatalogue, kCatalogueTables))
+            checked = Outcome::failure(kMsgDatabaseBusy);
         else if (automatic)
             checked = ensureFirstAccountSet(master, p, names, notify, scripts);
         if (checked.ok) {
@@ -714,7 +719,7 @@ MasterConnection connectMaster(const ServerChoice &choice, const Notify &notify,
                     checked = Outcome::failure(kMsgNoAccountSet);
             } catch (const DbError &e) {
                 qWarning("account-set catalogue: %s", qPrintable(e.message));
-                checked = Outcome::failure(kMsgCatalogueQueryFailed);
+                checked = Outcome::failure(busyOr(e, kMsgCatalogueQueryFailed));
             }
         }
     }
@@ -753,7 +758,7 @@ bool gaveUpOnLock(const std::exception &e)
     return db && qv::gaveUpOnLock(*db);
 }
 
-QString busyOr(const std::exception &e, const QString &otherwise) { return gaveUpOnLock(e) ? kMsgDatabaseBusy : otherwise; }
+QString busyOr(const std::exception &e, const QString &otherwise) { return qv::failureText(e, otherwise); }
 
 StoredResult connectStored(const SystemNames &names)
 {
@@ -848,7 +853,8 @@ Outcome openAccountSet(const Tserver &server, const QString &sjkmc, const QStrin
             qv::LockLimit limit(db);
             pending = scriptsPending(db, scripts);
         }
-        // bringing the account set up to date waits for its tables as it always did
+        // bringing the account set up to date waits for its tables within the
+        // session's lock limit, in one transaction: a give-up leaves it as it was
         if (pending)
             applyScripts(db, scripts);
     } catch (const DbError &e) {

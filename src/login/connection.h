@@ -277,9 +277,9 @@ inline const QString kMsgInstanceNotOne =
     QStringLiteral("实例名只能是一个主机名、一个套接字文件夹或一个套接字文件,不能是用逗号隔开的多个!");
 inline const QString kMsgPortNotOne = QStringLiteral("端口号只能是一个,不能是用逗号隔开的多个!");
 inline const QString kMsgAccountSetConnectFailed = QStringLiteral("数据库连接失败!");
-/// Another connection held a lock the program's own reads at the start or
-/// the login needed past kReadLockTimeoutMs.
-inline const QString kMsgDatabaseBusy = QStringLiteral("数据库正忙(有其它连接锁住了所需的数据),请稍后再试!");
+/// Another connection held a lock a statement needed past the session's
+/// limit (qv::kLockTimeoutMs); the data layer's own text.
+using qv::kMsgDatabaseBusy;
 /// The progress window's step while the start or the login waits for a lock.
 inline const QString kStepWaitForTables = QStringLiteral("等待数据库(有其它连接锁住了所需的数据)");
 

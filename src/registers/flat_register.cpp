@@ -3,6 +3,7 @@
 
 #include "platform/core/messages.h"
 #include "platform/db/refusal.h"
+#include "platform/db/lock_wait.h"
 #include "platform/db/text_lengths.h"
 #include "platform/ui/box_order.h"
 #include "platform/ui/tool_button.h"
@@ -257,8 +258,8 @@ bool FlatRegisterPanel::FormCreate()
         if (!m_config.amountFields.isEmpty())
             set_footer_format(DBGridEh1, QStringLiteral("合计"), m_config.amountFields, cur_sz.je);
         return true;
-    } catch (const std::exception &) {
-        showInfo(reg::kConnectionError, this);
+    } catch (const std::exception &e) {
+        showInfo(failureText(e, reg::kConnectionError), this);
         return false;
     }
 }

@@ -1,6 +1,7 @@
 #include "registers/tree_register.h"
 
 #include "platform/core/messages.h"
+#include "platform/db/lock_wait.h"
 #include "platform/db/text_lengths.h"
 #include "platform/ui/tool_button.h"
 #include "registers/register_common.h"
@@ -166,9 +167,9 @@ bool TreeRegisterBody::FormCreate()
         TreeView1->setCurrentIndex(m_model.index(0, 0));
         TreeView1->expandAll();
         return true;
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         ensureConnected();
-        showInfo(reg::kConnectionError, this);
+        showInfo(failureText(e, reg::kConnectionError), this);
         return false;
     }
 }

@@ -54,6 +54,12 @@ inline void reportUncaught(const std::exception &e, QWidget *parent)
 /// Tells the error `e` of a step of `parent` as `policy` says.
 inline void reportFailure(const std::exception &e, QWidget *parent, const OnFailure &policy)
 {
+    // a lock another session held past the limit is said whatever the step's
+    // policy: the operator tries again later, nothing was done
+    if (const auto *db = dynamic_cast<const DbError *>(&e); db && db->lockBusy()) {
+        showInfo(db->message, parent);
+        return;
+    }
     const auto *refusal = dynamic_cast<const Refusal *>(&e);
     switch (policy.kind()) {
     case OnFailure::Kind::Ignored:

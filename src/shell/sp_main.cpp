@@ -688,6 +688,11 @@ void Tsp_main_frm::openWindowAction(const QString &name)
         return;
     try {
         open();
+    } catch (const qv::DbError &e) {
+        // a window that fails to open simply does not appear; one whose
+        // tables another session holds says so
+        if (e.lockBusy())
+            qv::showInfo(e.message, this);
     } catch (...) {
         // a window that fails to open simply does not appear
     }

@@ -26,7 +26,10 @@ struct DialogProgress {
     std::unique_ptr<qv::ProgressRun> bar;
     qv::stock::ScannerProgress progress()
     {
-        return {[this](int maximum) { bar = std::make_unique<qv::ProgressRun>(maximum); },
+        return {[this](int maximum) {
+                    bar.reset(); // the count's bar goes before the reading's comes
+                    bar = std::make_unique<qv::ProgressRun>(maximum);
+                },
                 [this] { return !bar || bar->step(); }};
     }
 };

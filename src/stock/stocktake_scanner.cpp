@@ -10,6 +10,8 @@
 #include "platform/dataset/dataset.h"
 #include "platform/db/db.h"
 #include "platform/excel/workbook_reader.h"
+
+#include <algorithm>
 #include "platform/excel/xls_writer.h"
 #include "shell/cur_sz.h"
 #include "shell/sp_doc_settings.h"
@@ -240,6 +242,11 @@ QStringList splitScannerLine(const QString &line, const QString &delimiter)
 QString scannerLineTooLong(int line)
 {
     return QStringLiteral("文本的第%1行:超过%2个字符,不能导入!").arg(line).arg(kScannerLineMaxChars);
+}
+
+QString scannerTooManyLines()
+{
+    return QStringLiteral("文本文件超过%1行,不能导入,请把数据分成几个较小的文件再导入!").arg(kScannerMaxLines);
 }
 
 QString scannerFilePath(const ScannerSettings &s)
@@ -545,12 +552,23 @@ ScannerRun pd_dr(QSqlDatabase db, const ScannerSettings &s, qv::Dataset *lines, 
             return true;
         };
         // a first pass counts the lines for the progress and refuses an
-        // over-long one before any line is added
+        // over-long one, or more lines than a run takes, before any line is
+        // added; its own bar follows the file's position, so 中断 answers
+        // from the start
         int total = 0;
         try {
+            const qint64 size = std::max<qint64>(1, file.size());
+            if (progress.start)
+                progress.start(kScannerCountSteps);
+            int shown = 0;
             qv::LineReader reader(&file, maxBytes);
-            for (QString line; readLine(reader, &line);)
-                ++total;
+            for (QString line; readLine(reader, &line);) {
+                if (++total > kScannerMaxLines)
+                    return {scannerTooManyLines()};
+                for (const int at = int(std::min(file.pos(), size) * kScannerCountSteps / size); shown < at; ++shown)
+                    if (!step())
+                        return {};
+            }
         } catch (const RunFailure &f) {
             return {f.message};
         }

@@ -88,6 +88,15 @@ QString scannerFilePath(const ScannerSettings &s);
 inline constexpr int kScannerLineMaxChars = 1000;
 /// "文本的第N行:超过1000个字符,不能导入!"
 QString scannerLineTooLong(int line);
+/// The most lines a scanner's text file may hold (as many as a worksheet
+/// has rows): a file of more is refused with scannerTooManyLines while its
+/// lines are counted, before anything is read into the lines.
+inline constexpr int kScannerMaxLines = 1048576;
+/// The steps of the bar while the lines are counted (it follows the file's
+/// position); the reading that follows has one a line.
+inline constexpr int kScannerCountSteps = 1000;
+/// "文本文件超过1048576行,不能导入,请把数据分成几个较小的文件再导入!"
+QString scannerTooManyLines();
 
 /// The outcome of a run: the message to show (empty: none) and the records
 /// the import took (the export: rows written).

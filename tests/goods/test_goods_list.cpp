@@ -2,6 +2,10 @@
 // delete through it; the goods query dialog and its special-attribute rows.
 #include "goods_fixture.h"
 
+#include "app/program.h"
+#include "shell/sp_main.h"
+#include "shell/startup.h"
+
 #include "goods/sp_sp.h"
 #include "goods/sp_sp_tssx_find.h"
 #include "goods/sp_spfind.h"
@@ -17,6 +21,9 @@
 #include "support/ui.h"
 
 #include <QAbstractItemView>
+#include <QAction>
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QFileDialog>
@@ -714,4 +721,47 @@ TEST_F(GoodsQuery, ValueButtonOffersCommonValuesOrTheCalendar)
     ASSERT_TRUE(f->postPending());
     EXPECT_EQ(run(q), QStringList{"A2"});
     EXPECT_TRUE(rec().texts().isEmpty()) << rec().texts().join('|').toStdString();
+}
+
+// Another workstation (the same shared login) holds the goods table in a
+// transaction it leaves open: 商品信息 opened from the menu gives up within
+// the session's lock limit and says the database is busy, while the other
+// session still holds it; once it lets go the window opens with its goods.
+TEST_F(GoodsList, AnotherSessionsLockEndsTheOpeningWithinTheLimitAndSaysSo)
+{
+    seed();
+    qv::StartupResult started;
+    started.outcome = qv::StartupOutcome::Ok;
+    std::unique_ptr<Tsp_main_frm> main = qv::createMainWindow(started);
+    QSqlDatabase other = openSecond(QStringLiteral("another_workstation"));
+    // the old way waited until the server ended the other's idle transaction
+    qv::execScript(other, QStringLiteral("set idle_in_transaction_session_timeout = 10000;"
+                                         " begin; lock table sp_spb in access exclusive mode"));
+    const auto held = [&other] {
+        try {
+            return qv::scalar(other, QStringLiteral("select count(*) from pg_locks where pid = pg_backend_pid()"
+                                                    " and mode = 'AccessExclusiveLock' and relation = 'sp_spb'::regclass"))
+                       .toInt()
+                == 1;
+        } catch (const qv::DbError &) {
+            return false;
+        }
+    };
+    rec().clear();
+    QElapsedTimer clock;
+    clock.start();
+    main->action(QStringLiteral("jcxx_spxx"))->trigger();
+    const qint64 took = clock.elapsed();
+    EXPECT_TRUE(held()) << "it ended only when the other let go (" << took << " ms)";
+    EXPECT_LT(took, qv::kLockTimeoutMs + 3000);
+    EXPECT_EQ(rec().texts(), QStringList{qv::kMsgDatabaseBusy});
+    delete sp_sp_frm;
+
+    qv::execScript(other, QStringLiteral("rollback"));
+    rec().clear();
+    main->action(QStringLiteral("jcxx_spxx"))->trigger();
+    EXPECT_EQ(rec().texts(), QStringList{});
+    QPointer<Tsp_sp_frm> opened = sp_sp_frm;
+    ASSERT_FALSE(opened.isNull());
+    delete opened;
 }

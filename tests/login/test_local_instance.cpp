@@ -741,6 +741,50 @@ TEST_F(LocalInstance, TheNetworkLoginCanNeverHoldTheStart)
     EXPECT_FALSE(reachableWith(own));
 }
 
+/// The first account set of this system on the running instance (made
+/// when missing), with the automatic connection stored; its name.
+static QString firstAccountSetOnTheInstance(const SystemNames &system)
+{
+    qv::ConnParams local;
+    QString error;
+    EXPECT_TRUE(startLocalInstance(&local, &error)) << error.toStdString();
+    try {
+        QSqlDatabase master = qv::openPg(QStringLiteral("local_admin"), local);
+        EXPECT_TRUE(ensureFirstAccountSet(master, local, system, {}).ok);
+    } catch (const qv::DbError &e) {
+        ADD_FAILURE() << e.message.toStdString();
+    }
+    qv::closeConnection(QStringLiteral("local_admin"));
+    Tserver server;
+    server.DataSource = localSocketDir();
+    server.dlm = QStringLiteral("sa");
+    server.dkh = QString::number(localInstancePort());
+    storeConnection(server, kModeAutomatic);
+    return system.firstAccountSetName();
+}
+
+/// sa from another computer takes `lock` in a transaction it leaves open on
+/// connection `name` (the server ends it after 10 s: what the old way waited).
+static void saHolds(const QString &name, const QString &database, const QString &lock, const qv::ConnParams &sa)
+{
+    qv::ConnParams holder = sa;
+    holder.database = database;
+    holder.settings << QStringLiteral("idle_in_transaction_session_timeout=10000");
+    qv::execScript(qv::openPg(name, holder), QStringLiteral("begin; ") + lock);
+}
+
+/// Whether the session `name` still holds its transaction's locks.
+static bool stillHolds(const QString &name)
+{
+    try {
+        return qv::scalar(qv::conn(name), QStringLiteral("select count(*) > 0 from pg_locks where pid = pg_backend_pid()"
+                                                         " and locktype = 'relation' and relation > 16384"))
+            .toBool();
+    } catch (const qv::DbError &) {
+        return false; // the server ended sa's transaction: the program waited that long
+    }
+}
+
 // sa holds, in a transaction it leaves open, a lock the program's own path
 // needs: the settings view the start-up work read, the catalogue, the tables
 // the login window reads when it opens and at 确定 (a read, a write). The
@@ -753,22 +797,7 @@ TEST_F(LocalInstance, NoLockTheNetworkLoginHoldsFreezesTheStartOrTheLogin)
     SystemNames system = names;
     system.xtmc = QStringLiteral("quorvane");
     setSystemNames(system);
-    qv::ConnParams local;
-    QString error;
-    ASSERT_TRUE(startLocalInstance(&local, &error)) << error.toStdString();
-    try {
-        QSqlDatabase master = qv::openPg(QStringLiteral("local_admin"), local);
-        ASSERT_TRUE(ensureFirstAccountSet(master, local, system, {}).ok);
-    } catch (const qv::DbError &e) {
-        FAIL() << e.message.toStdString();
-    }
-    qv::closeConnection(QStringLiteral("local_admin"));
-    const QString sjkmc = system.firstAccountSetName();
-    Tserver server;
-    server.DataSource = localSocketDir();
-    server.dlm = QStringLiteral("sa");
-    server.dkh = QString::number(localInstancePort());
-    storeConnection(server, kModeAutomatic);
+    const QString sjkmc = firstAccountSetOnTheInstance(system);
     const auto ended = qScopeGuard([] {
         delete sp_userenter_frm;
         qv::closeConnection(qv::kConnAccountSet);
@@ -869,6 +898,189 @@ TEST_F(LocalInstance, NoLockTheNetworkLoginHoldsFreezesTheStartOrTheLogin)
             EXPECT_EQ(cur_user.czybh, QString()) << "nobody logged in";
             break;
         }
+    }
+}
+
+// sa holds, in a transaction it leaves open, the catalogue the connection
+// window's 连接 reads: 自动连接 and the network page give up within the lock
+// limit with the busy message while sa still holds it, the window painting
+// meanwhile; once sa lets go, 连接 goes through.
+TEST_F(LocalInstance, NoLockTheNetworkLoginHoldsFreezesTheConnectionWindow)
+{
+    firstAccountSetOnTheInstance(names);
+    struct Case {
+        const char *name;
+        ServerChoice choice;
+    };
+    const Case cases[] = {
+        {"自动连接", {kModeAutomatic, {}, {}, {}, {}, {}, true}},
+        {"the network page", {kModeOtherComputer, QStringLiteral("127.0.0.1"), QStringLiteral("sa"),
+                              localInstancePassword(), QString::number(localInstancePort()), {}, false}},
+    };
+    const QString held = QStringLiteral("sa_holds_the_catalogue");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        qv::closeConnection(qv::kConnCatalogue);
+        const auto letGo = qScopeGuard([&held] { qv::closeConnection(held); });
+        saHolds(held, QStringLiteral("postgres"), QStringLiteral("lock table wqx_sp_ztglb in access exclusive mode"),
+                remoteSa());
+        MasterConnection r;
+        PaintWatch watch;
+        const qint64 took = watch.run([&] { r = connectMaster(c.choice, {}, names); });
+        EXPECT_TRUE(stillHolds(held)) << "it ended only when sa let go (" << took << " ms)";
+        EXPECT_LT(took, qv::kLockTimeoutMs + 4000);
+        EXPECT_FALSE(watch.froze(took)) << watch.ticks << " ticks in " << took << " ms: the window froze";
+        EXPECT_FALSE(r.outcome.ok);
+        EXPECT_EQ(r.outcome.message, kMsgDatabaseBusy);
+
+        qv::closeConnection(held);
+        r = connectMaster(c.choice, {}, names);
+        EXPECT_TRUE(r.outcome.ok) << r.outcome.message.toStdString();
+    }
+    qv::closeConnection(qv::kConnCatalogue);
+}
+
+// An upgrade of the program brings the account set up to date as it is
+// opened, in one transaction. sa holds a table the upgrade changes (an open
+// list's read lock is enough for an alter table): the opening gives up
+// within the lock limit with the busy message, and nothing of the upgrade
+// stays, not even what it did before it met the lock; once sa lets go the
+// same opening applies it whole.
+TEST_F(LocalInstance, AnUpgradeMeetingALockGivesUpWholeWithinTheLimit)
+{
+    const QString sjkmc = firstAccountSetOnTheInstance(names);
+    // the shipped scripts and one an upgrade of the program brings
+    const QString scripts = qvtest::tempDir() + QStringLiteral("/upgrade");
+    ASSERT_TRUE(QDir().mkpath(scripts));
+    const QDir shipped(qv::scriptsDir());
+    for (const QString &f : shipped.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot))
+        ASSERT_TRUE(QFile::link(shipped.filePath(f), scripts + QLatin1Char('/') + f)) << f.toStdString();
+    {
+        QFile upgrade(scripts + QStringLiteral("/9999_upgrade_probe.sql"));
+        ASSERT_TRUE(upgrade.open(QIODevice::WriteOnly));
+        upgrade.write("create table qv_upgrade_probe (id integer);\n"
+                      "alter table sp_spb add column qv_upgrade_column integer;\n");
+    }
+    const auto upgraded = [&sjkmc] {
+        const QStringList rows = qvtest::rowsOf(
+            qv::openPg(QStringLiteral("local_probe"), serverAdmin(sjkmc)),
+            QStringLiteral("select to_regclass('qv_upgrade_probe') is not null,"
+                           " exists (select 1 from information_schema.columns where table_name = 'sp_spb'"
+                           " and column_name = 'qv_upgrade_column'),"
+                           " exists (select 1 from qv_schema_scripts where script = '9999_upgrade_probe.sql')"));
+        qv::closeConnection(QStringLiteral("local_probe"));
+        return rows.join(QLatin1Char('|'));
+    };
+    ASSERT_EQ(upgraded(), QStringLiteral("false=false=false"));
+
+    const StoredResult started = connectStored();
+    ASSERT_EQ(started.status, StoredResult::Connected) << started.error.toStdString();
+    const QString held = QStringLiteral("sa_reads_the_goods");
+    const auto letGo = qScopeGuard([&held] {
+        qv::closeConnection(held);
+        qv::closeConnection(qv::kConnAccountSet);
+    });
+    saHolds(held, sjkmc, QStringLiteral("lock table sp_spb in access share mode"), remoteSa());
+    QElapsedTimer clock;
+    clock.start();
+    const Outcome opened = openAccountSet(cur_server, sjkmc, scripts);
+    const qint64 took = clock.elapsed();
+    EXPECT_TRUE(stillHolds(held)) << "it ended only when sa let go (" << took << " ms)";
+    EXPECT_LT(took, qv::kLockTimeoutMs + 4000);
+    EXPECT_FALSE(opened.ok);
+    EXPECT_EQ(opened.message, kMsgDatabaseBusy);
+    EXPECT_EQ(upgraded(), QStringLiteral("false=false=false")) << "the upgrade was rolled back whole";
+
+    qv::closeConnection(held);
+    const Outcome again = openAccountSet(cur_server, sjkmc, scripts);
+    EXPECT_TRUE(again.ok) << again.message.toStdString();
+    EXPECT_EQ(upgraded(), QStringLiteral("true=true=true"));
+    // the suite's other tests open the account set with the shipped scripts
+    run(serverAdmin(sjkmc), QStringLiteral("drop table qv_upgrade_probe; alter table sp_spb drop column qv_upgrade_column;"
+                                           " delete from qv_schema_scripts where script = '9999_upgrade_probe.sql'"));
+}
+
+// The shell that starts the program may carry libpq's variables: an
+// address that would take the socket login to the network, a service file
+// naming another server, a TLS mode, a peer, settings. The start-up login
+// stays on the instance's socket all the same; the variables the program
+// clears at its start (clearLibpqEnvironment, main's first step) are gone,
+// so the server's session settings are its own too.
+TEST_F(LocalInstance, LibpqsEnvironmentChangesNoConnection)
+{
+    const StoredResult first = startTheProgram();
+    ASSERT_EQ(first.status, StoredResult::Connected) << first.error.toStdString();
+    const QString serviceFile = qvtest::tempDir() + QStringLiteral("/pg_service.conf");
+    {
+        QFile f(serviceFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("[elsewhere]\nhost=127.0.0.1\nhostaddr=127.0.0.1\nport=%1\nsslmode=disable\n")
+                    .arg(localInstancePort())
+                    .toUtf8());
+    }
+    using Vars = QList<QPair<const char *, QString>>;
+    struct Case {
+        const char *name;
+        Vars vars;
+        bool clearedAtStart; ///< the program's start cleared them first
+    };
+    const Case cases[] = {
+        {"PGHOSTADDR", {{"PGHOSTADDR", QStringLiteral("127.0.0.1")}}, false},
+        {"a service file", {{"PGSERVICE", QStringLiteral("elsewhere")}, {"PGSERVICEFILE", serviceFile}}, false},
+        {"TLS mode, peer, password, options",
+         {{"PGSSLMODE", QStringLiteral("disable")},
+          {"PGREQUIREPEER", QStringLiteral("nobody")},
+          {"PGPASSWORD", QStringLiteral("guess")},
+          {"PGGSSENCMODE", QStringLiteral("require")},
+          {"PGTARGETSESSIONATTRS", QStringLiteral("standby")}},
+         false},
+        {"all of them and the session's settings, cleared at the start",
+         {{"PGHOSTADDR", QStringLiteral("127.0.0.1")},
+          {"PGSERVICE", QStringLiteral("elsewhere")},
+          {"PGSERVICEFILE", serviceFile},
+          {"PGTZ", QStringLiteral("America/New_York")},
+          {"PGDATESTYLE", QStringLiteral("SQL, DMY")},
+          {"PGOPTIONS", QStringLiteral("-c lock_timeout=0")}},
+         true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto &[name, value] : c.vars)
+            qputenv(name, value.toLocal8Bit());
+        const auto unset = qScopeGuard([&c] {
+            for (const auto &[name, value] : c.vars)
+                qunsetenv(name);
+        });
+        if (c.clearedAtStart) {
+            QStringList expected;
+            for (const auto &[name, value] : c.vars)
+                expected << QString::fromLatin1(name);
+            QStringList cleared = qv::clearLibpqEnvironment();
+            cleared.sort();
+            expected.sort();
+            EXPECT_EQ(cleared, expected);
+            for (const auto &[name, value] : c.vars)
+                EXPECT_FALSE(qEnvironmentVariableIsSet(name)) << name;
+        }
+        Tserver server;
+        server.DataSource = localSocketDir();
+        server.dlm = QStringLiteral("sa");
+        server.dkh = QString::number(localInstancePort());
+        storeConnection(server, kModeAutomatic);
+        cur_server = Tserver{};
+        const StoredResult r = connectStored();
+        ASSERT_EQ(r.status, StoredResult::Connected) << r.error.toStdString();
+        const QStringList session = qvtest::rowsOf(
+            qv::conn(qv::kConnCatalogue),
+            QStringLiteral("select inet_client_addr() is null, current_user, current_setting('lock_timeout')"));
+        EXPECT_EQ(session, QStringList{QStringLiteral("true=sa=3s")}) << "on the socket, as sa, with the lock limit";
+        if (c.clearedAtStart) {
+            const QStringList settings = qvtest::rowsOf(
+                qv::conn(qv::kConnCatalogue), QStringLiteral("select current_setting('TimeZone') <> 'America/New_York',"
+                                                             " current_setting('DateStyle') like 'ISO%'"));
+            EXPECT_EQ(settings, QStringList{QStringLiteral("true=true")});
+        }
+        qv::closeConnection(qv::kConnCatalogue);
     }
 }
 

@@ -263,3 +263,56 @@ TEST_F(MessagingTest, TheWindowsStayLiveWhileTheServerIsSlow)
     EXPECT_TRUE(w->SpeedButton1->isEnabled());
     EXPECT_EQ(rec().last(), kOk);
 }
+
+// A mail server that trickles an endless reply, a line at a time — to EHLO
+// as the session opens, or after the mail's data as it is sent — holds a
+// call of the session no longer than its whole time, and the call says so;
+// a server that answers goes through within the same time.
+TEST_F(MessagingTest, ATricklingServerHoldsASessionNoLongerThanItsWholeTime)
+{
+    ASSERT_EQ(qv::net::kMailTotalTimeSeconds, 120);
+    const QString overTime = QStringLiteral("邮件服务器超过2秒仍未完成,已停止");
+    const struct {
+        const char *name;
+        QByteArray trickle;
+        bool opens, sends;
+    } cases[] = {
+        {"answers", {}, true, true},
+        {"trickles its reply to EHLO", "EHLO", false, false},
+        {"trickles its reply to the data", "DATA", true, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeSmtpOptions o;
+        o.trickleReplyTo = c.trickle;
+        o.trickleMs = 100;
+        FakeSmtp server(o);
+        qv::net::SmtpSession session;
+        qv::net::SmtpLogin login;
+        login.host = QStringLiteral("127.0.0.1");
+        login.port = server.port();
+        login.user = QStringLiteral("sales");
+        login.password = QStringLiteral("secret");
+        login.totalSeconds = 2;
+        QElapsedTimer clock;
+        clock.start();
+        const bool opened = session.open(login);
+        EXPECT_LT(clock.elapsed(), 4000);
+        ASSERT_EQ(opened, c.opens) << session.lastError().toStdString();
+        if (!opened) {
+            EXPECT_EQ(session.lastError(), overTime);
+            continue;
+        }
+        qv::net::MailMessage mail;
+        mail.from = QStringLiteral("sales@example.test");
+        mail.recipients = {QStringLiteral("a@x.test")};
+        mail.subject = QStringLiteral("出货单");
+        mail.body = QStringLiteral("附件");
+        clock.restart();
+        const bool sent = session.send(mail);
+        EXPECT_LT(clock.elapsed(), 4000);
+        EXPECT_EQ(sent, c.sends) << session.lastError().toStdString();
+        if (!sent)
+            EXPECT_EQ(session.lastError(), overTime);
+    }
+}

@@ -22,8 +22,11 @@
 #include "stock/sp_sppdgladd_dcdpdq.h"
 #include "stock/stocktake.h"
 #include "stock/stocktake_scanner.h"
+#include "shell/sp_jdt.h"
 
 #include <QAction>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QComboBox>
@@ -253,11 +256,45 @@ TEST_F(ScannerDb, StopRemovesTheRunsLines)
     writeText("scan.txt", QStringLiteral("1001,1\n1001,2\n1001,3\n"));
     auto ds = stocktakeLines();
     int steps = 0, maximum = 0;
-    qv::stock::ScannerProgress progress{[&maximum](int m) { maximum = m; }, [&steps] { return ++steps < 2; }};
+    // the reading's steps: the count of the lines before it has a bar of its own
+    qv::stock::ScannerProgress progress{[&maximum](int m) { maximum = m; },
+                                        [&] { return maximum == qv::stock::kScannerCountSteps || ++steps < 2; }};
     const ScannerRun r = qv::stock::pd_dr(db(), importSettings("逗号(,)", false, 1, 2), ds.get(), "01", "8", progress);
     EXPECT_EQ(maximum, 3);
     EXPECT_EQ(r.message, "");
     EXPECT_EQ(ds->recordCount(), 1);
+}
+
+/// A text file "scan.txt" of `lines` empty lines (one byte each).
+void writeEmptyLines(const QTemporaryDir &dir, qint64 lines)
+{
+    QFile f(dir.filePath(QStringLiteral("scan.txt")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(QByteArray(lines, '\n')), lines);
+}
+
+// A file holds at most kScannerMaxLines lines (a worksheet's rows): the
+// bound itself reads, one more is refused with the message naming the bound
+// while the lines are counted, before a line is added.
+TEST_F(ScannerDb, ALineCountBeyondTheBoundIsRefusedBeforeReading)
+{
+    ASSERT_EQ(qv::stock::kScannerMaxLines, 1048576);
+    ASSERT_EQ(qv::stock::scannerTooManyLines(), "文本文件超过1048576行,不能导入,请把数据分成几个较小的文件再导入!");
+    const struct {
+        qint64 lines;
+        const char *message;
+    } cases[] = {
+        {qv::stock::kScannerMaxLines, "导入成功,共导入0行数据"},
+        {qv::stock::kScannerMaxLines + 1, "文本文件超过1048576行,不能导入,请把数据分成几个较小的文件再导入!"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.lines);
+        writeEmptyLines(dir, c.lines);
+        auto ds = stocktakeLines();
+        const ScannerRun r = qv::stock::pd_dr(db(), importSettings("逗号(,)", false, 1, 2), ds.get(), "01", "8");
+        EXPECT_EQ(r.message, QString::fromUtf8(c.message));
+        EXPECT_EQ(ds->recordCount(), 1);
+    }
 }
 
 // The settings' checks, before anything is read.
@@ -934,6 +971,47 @@ TEST_F(ScannerWindows, FailedRunsLeaveSaveAsItWas)
     }
 }
 
+// 盘点枪 of a file of twice the lines a file may hold: the progress window
+// shows while the lines are counted, and the run ends at once, the lines
+// as they were, with the refusal; or, 中断 pressed as the window first
+// shows, without a word.
+TEST_F(ScannerWindows, ManyLinesAreCountedInTheProgressWindowAndCanBeStopped)
+{
+    saveMenuSettings();
+    writeEmptyLines(dir, 2 * qint64(qv::stock::kScannerMaxLines));
+    auto w = addWindow<Tsp_sppdgladd_frm>();
+    ASSERT_TRUE(qv::stock::startStocktakeOn(w.get(), {"01", qv::stock::kWholeWarehouse, ""}, "主仓库", ""));
+    qv::Dataset *ds = w->lines()->lines();
+    const QStringList held = scannerCounts(ds);
+    ASSERT_FALSE(held.isEmpty());
+    for (const bool stop : {false, true}) {
+        SCOPED_TRACE(stop ? "中断" : "to the end");
+        rec().clear();
+        rec().answers = {false}; // the lines held stay
+        bool shown = false;
+        QTimer press;
+        QObject::connect(&press, &QTimer::timeout, [&] {
+            if (!sp_jdt_frm)
+                return;
+            shown = true;
+            if (stop)
+                sp_jdt_frm->SpeedButton2Click();
+        });
+        press.start(0);
+        QElapsedTimer clock;
+        clock.start();
+        qvtest::child<QAction>(w.get(), "N1")->trigger(); // 从盘点枪导入
+        const qint64 took = clock.elapsed();
+        press.stop();
+        EXPECT_TRUE(shown) << "no progress window while the lines were counted";
+        EXPECT_LT(took, 5000);
+        ASSERT_FALSE(rec().texts().isEmpty());
+        EXPECT_EQ(rec().texts().last(), stop ? QStringLiteral("目前网格中有数据,是否清空目前的数据?")
+                                             : qv::stock::scannerTooManyLines());
+        EXPECT_EQ(scannerCounts(ds), held);
+    }
+}
+
 /// A line of /proc/self/status in kB ("VmHWM", "VmRSS").
 qint64 statusKb(const char *key)
 {
@@ -954,7 +1032,10 @@ qint64 statusKb(const char *key)
 // memory of the run stays within a few MB of where it started, and the
 // lines are as they were (for 盘点枪 after Yes to the clearing too). A
 // workbook cell holds at most 32 767 characters; the scanner file's line
-// of 1 MB is refused by its number without being read into memory.
+// of 64 MB is refused by its number without being read into memory (read
+// whole, it would take that and twice that again as text: many times the
+// bound, alone, in the suite or under the address sanitizer, while what a
+// run alone first loads stays well within it).
 TEST_F(ScannerWindows, OverlongValuesRefusedWithinTheScreen)
 {
     saveMenuSettings();
@@ -963,6 +1044,9 @@ TEST_F(ScannerWindows, OverlongValuesRefusedWithinTheScreen)
     const QString notFoundTail = QStringLiteral("的信息,请先将它加入到商品信息界面中!");
     const QString countHead = QStringLiteral("文本的第1行2列:盘点数量不是小数类型");
     const QStringList titles = qv::stock::stocktakeImport().titles;
+    // written a piece at a time below: the test holds no such line itself
+    const QString kLongLine = QStringLiteral("<64 MB>");
+    constexpr qint64 kLongLineBytes = qint64(64) << 20;
     QStringList longRow;
     for (const QString &t : titles)
         longRow << (t == QStringLiteral("商品编号") ? QString(32767, QLatin1Char('9'))
@@ -975,8 +1059,7 @@ TEST_F(ScannerWindows, OverlongValuesRefusedWithinTheScreen)
     } cases[] = {
         {"导入: a goods number of 32 767 characters", qvtest::writeBook(dir.filePath("long.xls"), titles, {longRow}), {},
          notFoundHead + QString(50, QLatin1Char('9')) + e + QString(49, QLatin1Char('9')) + notFoundTail},
-        {"盘点枪: a goods number of 1 MB", {}, "G1,3\n" + QString(1 << 20, QLatin1Char('9')) + ",3\nG2,1\n",
-         QStringLiteral("文本的第2行:超过1000个字符,不能导入!")},
+        {"盘点枪: a goods number of 64 MB", {}, kLongLine, QStringLiteral("文本的第2行:超过1000个字符,不能导入!")},
         {"盘点枪: a line one character past the bound", {}, "G2," + QString(998, QLatin1Char('7')),
          QStringLiteral("文本的第1行:超过1000个字符,不能导入!")},
         {"盘点枪: a count filling the bound", {}, "G1," + QString(997, QLatin1Char('x')) + "\nG2,1",
@@ -990,8 +1073,17 @@ TEST_F(ScannerWindows, OverlongValuesRefusedWithinTheScreen)
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.book.isEmpty())
+        if (c.scan == kLongLine) {
+            QFile f(dir.filePath("scan.txt"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("G1,3\n");
+            const QByteArray piece(1 << 20, '9');
+            for (qint64 n = 0; n < kLongLineBytes; n += piece.size())
+                ASSERT_EQ(f.write(piece), piece.size());
+            f.write(",3\nG2,1\n");
+        } else if (c.book.isEmpty()) {
             writeText("scan.txt", c.scan);
+        }
         rec().clear();
         const qint64 before = statusKb("VmRSS");
         {
@@ -1008,7 +1100,7 @@ TEST_F(ScannerWindows, OverlongValuesRefusedWithinTheScreen)
         const qint64 grown = statusKb("VmHWM") - before;
         ASSERT_FALSE(rec().messages.isEmpty());
         EXPECT_EQ(rec().last(), c.message);
-        EXPECT_LT(grown, 4 * 1024) << "kB over the start of the run";
+        EXPECT_LT(grown, 16 * 1024) << "kB over the start of the run";
         EXPECT_EQ(scannerCounts(ds), held);
 
         const auto box = qv::makeMessageBox(rec().last(), qv::kInfoCaption, false, nullptr);

@@ -229,7 +229,14 @@ void FakeSmtp::Impl::serve(qintptr fd)
         });
         s->write(ok ? "235 2.7.0 accepted\r\n" : "535 5.7.8 authentication failed\r\n");
     };
-    auto line = [this, s, index, conn, login](const QByteArray &raw) {
+    // a reply that never ends: a continuation line now and then
+    auto trickle = [this, s] {
+        s->write("250-working\r\n");
+        auto *timer = new QTimer(s);
+        QObject::connect(timer, &QTimer::timeout, s, [s] { s->write("250-still working\r\n"); });
+        timer->start(options.trickleMs);
+    };
+    auto line = [this, s, index, conn, login, trickle](const QByteArray &raw) {
         if (conn->state == Data) {
             if (raw == ".") {
                 const QByteArray message = conn->data;
@@ -237,6 +244,10 @@ void FakeSmtp::Impl::serve(qintptr fd)
                 conn->state = Command;
                 if (options.keepMessages)
                     record(index, [&](SmtpRecord &r) { r.messages.append(message); });
+                if (options.trickleReplyTo == "DATA") {
+                    trickle();
+                    return;
+                }
                 s->write("250 2.0.0 queued\r\n");
             } else {
                 conn->data += (raw.startsWith('.') ? raw.mid(1) : raw) + "\r\n";
@@ -251,7 +262,9 @@ void FakeSmtp::Impl::serve(qintptr fd)
         const QByteArray verb = raw.split(' ').value(0).toUpper();
         const QByteArray arg = raw.mid(verb.size()).trimmed();
         record(index, [&](SmtpRecord &r) { r.commands.append(QString::fromLatin1(verb)); });
-        if (verb == "EHLO") {
+        if (verb == "EHLO" && options.trickleReplyTo == "EHLO") {
+            trickle();
+        } else if (verb == "EHLO") {
             QByteArray reply = "250-fake\r\n";
             if (options.tls == FakeSmtpOptions::StartTls && !s->isEncrypted())
                 reply += "250-STARTTLS\r\n";

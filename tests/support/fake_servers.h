@@ -38,6 +38,11 @@ struct FakeSmtpOptions {
     int greetingDelayMs = 0; ///< before the greeting (after the TLS handshake)
     bool brokenStartTls = false; ///< StartTls: STARTTLS is offered and accepted, but no TLS follows
     bool keepMessages = true; ///< false: messages are accepted and dropped (benchmarks)
+    /// "EHLO" or "DATA" (the reply after the message's final dot): that
+    /// reply never ends, a "250-" line every `trickleMs`, as a server that
+    /// trickles does; empty: every reply is whole.
+    QByteArray trickleReplyTo;
+    int trickleMs = 100;
 };
 
 /// One connection as the server saw it.

@@ -1,5 +1,7 @@
 #include "platform/core/line_reader.h"
 
+#include <algorithm>
+
 #include <QIODevice>
 
 namespace qv {
@@ -12,9 +14,14 @@ LineReader::Result LineReader::next(QByteArray *line)
     // room for the longest line allowed and its "\r\n" (readLine keeps one
     // byte of the size it is given for a terminator); a line still going on
     // past that is refused without reading it further
-    QByteArray read = m_device->readLine(m_maxBytes + 3);
-    if (read.isEmpty() && !m_device->atEnd())
+    // read into one buffer of the reader's: a line costs its own length
+    // only, not the bound's
+    if (m_buffer.size() != m_maxBytes + 3)
+        m_buffer.resize(m_maxBytes + 3);
+    const qint64 got = m_device->readLine(m_buffer.data(), m_buffer.size());
+    if (got <= 0 && !m_device->atEnd())
         return Failed;
+    QByteArray read(m_buffer.constData(), qsizetype(std::max<qint64>(got, 0)));
     ++m_number;
     const bool ended = read.endsWith('\n');
     if (!ended && !m_device->atEnd())

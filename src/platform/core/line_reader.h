@@ -29,6 +29,7 @@ private:
     QIODevice *m_device;
     qsizetype m_maxBytes;
     int m_number = 0;
+    QByteArray m_buffer; ///< what readLine reads into, kept from line to line
 };
 
 } // namespace qv

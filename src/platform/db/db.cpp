@@ -10,6 +10,9 @@
 #include <QJsonObject>
 
 #include <atomic>
+#include <cstdlib>
+#include <unistd.h>
+#include <QDebug>
 #include <QMutex>
 #include <QQueue>
 #include <QRegularExpression>
@@ -46,6 +49,14 @@ DbError makeError(const QSqlError &e, const QString &sql)
     if (e.nativeErrorCode() == QLatin1String("23514"))
         if (const QString words = textTooLongMessage(text); !words.isEmpty())
             return DbError(words, sql, e.nativeErrorCode());
+    // a lock another session held past the session's lock_timeout: every
+    // window that shows the error says so in the operator's words
+    if (e.nativeErrorCode() == QLatin1String("55P03")) {
+        qWarning().noquote() << "gave up on a lock:" << firstLine(text) << "|" << sql.left(200);
+        DbError busy(kMsgDatabaseBusy, sql, e.nativeErrorCode());
+        busy.detail = firstLine(text);
+        return busy;
+    }
     return DbError(firstLine(text), sql, e.nativeErrorCode());
 }
 
@@ -350,6 +361,19 @@ bool DbError::connectionLost() const
 
 ProcError::ProcError(const QString &operatorText) : std::runtime_error(operatorText.toStdString()), text(operatorText) {}
 
+QStringList clearLibpqEnvironment()
+{
+    QStringList names;
+    for (char **v = environ; v && *v; ++v) {
+        const QByteArray entry(*v);
+        if (entry.startsWith("PG"))
+            names << QString::fromLocal8Bit(entry.left(entry.indexOf('=')));
+    }
+    for (const QString &name : std::as_const(names))
+        qunsetenv(name.toLocal8Bit().constData());
+    return names;
+}
+
 QSqlDatabase openPg(const QString &name, const ConnParams &p)
 {
     PhaseTimer timed("connect");
@@ -385,6 +409,10 @@ QSqlDatabase openPg(const QString &name, const ConnParams &p)
     // keepalive ones.
     QString options = QStringLiteral("-c client_connection_check_interval=2000 -c tcp_keepalives_idle=5"
                                      " -c tcp_keepalives_interval=2 -c tcp_keepalives_count=3");
+    // no statement waits for another session's lock without a limit (a
+    // setting of the caller's own comes later and wins)
+    if (p.lockTimeoutMs > 0)
+        options += QStringLiteral(" -c lock_timeout=%1").arg(p.lockTimeoutMs);
     for (const QString &setting : p.settings)
         options += QStringLiteral(" -c ") + escaped(setting, u" \\");
     db.setConnectOptions(QStringLiteral("connect_timeout=%1 keepalives=1 keepalives_idle=5 keepalives_interval=2"
@@ -397,6 +425,28 @@ QSqlDatabase openPg(const QString &name, const ConnParams &p)
     if (!p.requirePeer.isEmpty())
         db.setConnectOptions(db.connectOptions()
                              + QStringLiteral(" requirepeer='%1'").arg(escaped(p.requirePeer, u"'\\")));
+    // What the connection does not name, libpq would take from its
+    // environment (PGHOSTADDR, PGREQUIREPEER, PGSSLMODE, PGPASSWORD, …): the
+    // program clears that at its start (clearLibpqEnvironment), and every
+    // word libpq lets a value blank is named here as well, so a variable set
+    // later changes nothing either. The driver names host, user, password
+    // and database only when they are not empty.
+    {
+        QString blanks = QStringLiteral(" hostaddr='' gssencmode=disable target_session_attrs=any");
+        if (!p.requireTls)
+            blanks += QStringLiteral(" sslmode=prefer channel_binding=prefer");
+        if (p.requirePeer.isEmpty())
+            blanks += QStringLiteral(" requirepeer=''");
+        if (p.host.isEmpty())
+            blanks += QStringLiteral(" host=''");
+        if (p.user.isEmpty())
+            blanks += QStringLiteral(" user=''");
+        if (p.password.isEmpty())
+            blanks += QStringLiteral(" password=''");
+        if (p.database.isEmpty())
+            blanks += QStringLiteral(" dbname=''");
+        db.setConnectOptions(db.connectOptions() + blanks);
+    }
     if (!db.open()) {
         DbError e = makeError(db.lastError(), QStringLiteral("connect"));
         e.detail = db.lastError().databaseText();

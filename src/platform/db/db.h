@@ -24,6 +24,16 @@ inline const QString kConnAccountSet = QStringLiteral("ADOConnection1"); ///< th
 inline const QString kConnCatalogue = QStringLiteral("ADOConnection3");  ///< the server's maintenance db
 inline const QString kConnLocalPos = QStringLiteral("ADOConnection4");   ///< local POS database (SQLite)
 
+/// How long any statement of the program's PostgreSQL sessions waits for a
+/// lock another session holds (the session's lock_timeout) before it gives
+/// up: every workstation logs in as the same `sa`, which may lock any table
+/// it owns in a transaction it leaves open.
+inline constexpr int kLockTimeoutMs = 3000;
+
+/// What the operator reads when a statement gave up on such a lock
+/// (SQLSTATE 55P03): every DbError of that state carries it as its message.
+inline const QString kMsgDatabaseBusy = QStringLiteral("数据库正忙(有其它连接锁住了所需的数据),请稍后再试!");
+
 /// Where and how to reach a PostgreSQL server. host may be a socket folder.
 struct ConnParams {
     QString host;
@@ -44,6 +54,9 @@ struct ConnParams {
     /// the connection's options, so they beat what the database or the login
     /// has set for itself.
     QStringList settings;
+    /// The session's lock_timeout in ms (kLockTimeoutMs); 0: no limit. A
+    /// `settings` entry naming lock_timeout beats it.
+    int lockTimeoutMs = kLockTimeoutMs;
 };
 
 /// A database failure, with the statement and SQLSTATE for the log/tests.
@@ -56,6 +69,9 @@ public:
     /// A failed connection: the driver's whole text (one line for each address tried).
     QString detail;
     bool connectionLost() const; ///< SQLSTATE class 08 or a dropped socket
+    /// The statement gave up on a lock another session held (lock_timeout,
+    /// 55P03); its message is kMsgDatabaseBusy and its transaction is void.
+    bool lockBusy() const { return sqlState == QLatin1String("55P03"); }
 };
 
 /// A posting function answered ret != 0 or raised an error; message() is the
@@ -67,6 +83,14 @@ public:
 };
 
 inline const QString kProcNoReturn = QStringLiteral("执行语句时出现错误,无返回值!");
+
+/// Removes from the process's environment every variable libpq reads
+/// (PGHOST, PGHOSTADDR, PGSERVICE, PGOPTIONS, PGTZ, …: every name starting
+/// with "PG"), so no connection of the program takes a server, login, TLS
+/// mode or session setting from the shell that started it. Call it first
+/// thing in main(), before any thread runs (the environment is not
+/// thread-safe). Returns the names removed.
+QStringList clearLibpqEnvironment();
 
 /// Opens (or reopens) the named PostgreSQL connection; throws DbError. A
 /// host list (a comma), requireTls on a Unix socket and requirePeer on a

@@ -6,7 +6,13 @@
 
 namespace qv {
 
-bool gaveUpOnLock(const DbError &e) { return e.sqlState == QLatin1String("55P03"); }
+bool gaveUpOnLock(const DbError &e) { return e.lockBusy(); }
+
+QString failureText(const std::exception &e, const QString &otherwise)
+{
+    const auto *db = dynamic_cast<const DbError *>(&e);
+    return db && db->lockBusy() ? db->message : otherwise;
+}
 
 LockLimit::LockLimit(QSqlDatabase db, int ms) : m_db(std::move(db))
 {

@@ -12,7 +12,13 @@ namespace qv {
 
 /// How long the program's own reads at its start and at the login wait for
 /// a lock another session holds before they give up.
-inline constexpr int kReadLockTimeoutMs = 3000;
+inline constexpr int kReadLockTimeoutMs = kLockTimeoutMs;
+
+/// The operator's text for the failure `e` of a step: kMsgDatabaseBusy when
+/// a statement gave up on another session's lock (DbError::lockBusy), else
+/// `otherwise` (the step's own failure text). For the places that tell a
+/// failed load in their own words.
+QString failureText(const std::exception &e, const QString &otherwise);
 
 /// True when `e` is the server giving up on a lock (lock_timeout, 55P03).
 bool gaveUpOnLock(const DbError &e);

@@ -134,7 +134,23 @@ struct SmtpSession::State {
     bool open = false;
     QString error;
     QByteArray url, user, password;
+    int totalSeconds = kMailTotalTimeSeconds;
 };
+
+namespace {
+
+/// Why a call failed: past the session's whole time, or libcurl's reason.
+QString callError(CURL *c, CURLcode rc, int totalSeconds, const char *errors)
+{
+    curl_off_t spent = 0; // microseconds
+    // libcurl stops at the bound give or take its timer's step
+    if (rc == CURLE_OPERATION_TIMEDOUT && curl_easy_getinfo(c, CURLINFO_TOTAL_TIME_T, &spent) == CURLE_OK
+        && spent + 100000 >= curl_off_t(totalSeconds) * 1000000)
+        return QStringLiteral("邮件服务器超过%1秒仍未完成,已停止").arg(totalSeconds);
+    return detail::errorText(rc, errors);
+}
+
+} // namespace
 
 SmtpSession::SmtpSession() : m_state(std::make_unique<State>()) { m_state->handle.reset(); }
 
@@ -178,6 +194,7 @@ bool SmtpSession::open(const SmtpLogin &login)
         return false;
     }
     s.url = url.toEncoded();
+    s.totalSeconds = login.totalSeconds > 0 ? login.totalSeconds : kMailTotalTimeSeconds;
     s.user = login.user.toUtf8();
     s.password = login.password.toUtf8();
     detail::setCommonOptions(c, s.errors);
@@ -195,6 +212,8 @@ bool SmtpSession::open(const SmtpLogin &login)
     curl_easy_setopt(c, CURLOPT_USERNAME, s.user.constData());
     curl_easy_setopt(c, CURLOPT_PASSWORD, s.password.constData());
     curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(kTimeLimitSeconds));
+    // each perform (the open's, then each mail's) in all
+    curl_easy_setopt(c, CURLOPT_TIMEOUT, long(s.totalSeconds));
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &discard);
     // Connecting runs the greeting, EHLO, STARTTLS and the login; NOOP is the
     // command that makes libcurl do so without sending a mail.
@@ -209,7 +228,7 @@ bool SmtpSession::open(const SmtpLogin &login)
     }
     curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, nullptr);
     if (rc != CURLE_OK) {
-        s.error = detail::errorText(rc, s.errors);
+        s.error = callError(c, rc, s.totalSeconds, s.errors);
         s.handle.reset();
         return false;
     }
@@ -250,7 +269,7 @@ bool SmtpSession::send(const MailMessage &message)
     curl_easy_setopt(c, CURLOPT_READDATA, nullptr);
     curl_easy_setopt(c, CURLOPT_UPLOAD, 0L);
     if (rc != CURLE_OK) {
-        s.error = detail::errorText(rc, s.errors);
+        s.error = callError(c, rc, s.totalSeconds, s.errors);
         return false;
     }
     return true;

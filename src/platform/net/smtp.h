@@ -22,7 +22,15 @@ struct SmtpLogin {
     bool implicitTls = false;
     QString user;
     QString password;
+    /// Longest one open() or one send() may take in all (kMailTotalTimeSeconds).
+    int totalSeconds = 0;
 };
+
+/// Longest a mail server may hold one call of a session in all: opening
+/// (connection, TLS, login) or sending one mail with its attachments.
+/// Every reply also has its own limit (kTimeLimitSeconds), but a server that
+/// trickles an endless reply, a line at a time, meets only this one.
+inline constexpr int kMailTotalTimeSeconds = 120;
 
 struct MailAttachment {
     QString fileName; ///< the name the receiver sees (no folder)
