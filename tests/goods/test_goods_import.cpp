@@ -283,8 +283,9 @@ TEST_F(GoodsImportTest, CraftedWorkbooksLeaveTheGoodsAsTheyWere)
         const double ms = threadMs() - start;
         if (c.error.isEmpty()) {
             EXPECT_EQ(rec().texts(), QStringList());
-        } else { // the reader's message through the error display
-            ASSERT_EQ(rec().messages.size(), 1);
+        } else if (rec().messages.size() != 1) { // the reader's message through the error display
+            ADD_FAILURE() << "shown: " << rec().texts().join(" | ").toStdString();
+        } else {
             EXPECT_EQ(rec().messages.first().kind, qv::Message::Error);
             EXPECT_TRUE(rec().last().endsWith(QLatin1Char('\n') + c.error)) << rec().last().toStdString();
         }

@@ -167,9 +167,12 @@ inline std::vector<CraftedWorkbook> craftedWorkbooks()
             ASSERT_TRUE(f.resize(qv::xlread::kMaxHeldBytes + (qint64(1) << 20)));
         };
     };
-    // `count` attributes on one tag.
+    // `count` attributes of different names on one tag.
     auto attributes = [](const QByteArray &head, qint64 count, const QByteArray &tail) {
-        return RepeatedPart{head, " a=\"1\"", count, tail};
+        QByteArray tag = head;
+        for (qint64 i = 0; i < count; ++i)
+            tag += " a" + QByteArray::number(i) + "=\"1\"";
+        return RepeatedPart{tag, {}, 0, tail};
     };
     const QByteArray cell = "<c><v>1</v></c>";
     const QByteArray longText = QByteArray(40000, 'a');

@@ -533,7 +533,10 @@ TEST(WorkbookBounds, ACatalogueOfThirtyThousandRowsReads)
         SCOPED_TRACE(name);
         QString error;
         const Sheet sheet = Workbook::open(dir + "/" + name, &error).sheet(0, &error);
-        ASSERT_FALSE(sheet.isNull()) << error.toStdString();
+        if (sheet.isNull()) {
+            ADD_FAILURE() << error.toStdString();
+            continue;
+        }
         EXPECT_EQ(sheet.rowCount(), rows + 1);
         EXPECT_EQ(sheet.columnCount(), cols);
         EXPECT_EQ(sheet.cellText(0, 21), QStringLiteral("T22"));
