@@ -132,7 +132,10 @@ struct CraftedWorkbook {
     std::function<void(const QString &)> write;
     QString error;        ///< the reader's whole message; empty: it reads
     int rows = 0;         ///< of a sheet that reads
-    double peakMb = 300;  ///< what reading it may add to the process's peak
+    /// What reading it may add to the process's peak: a refusal comes before
+    /// the reader holds much; only the workbook made to fill what may be held
+    /// gets the whole 300 MB.
+    double peakMb = 50;
 };
 
 /// Every crafted workbook the reader has met, with its answer.
@@ -204,31 +207,31 @@ inline std::vector<CraftedWorkbook> craftedWorkbooks()
         {"a row numbered past the last row", zip(sheet("<row r=\"1048577\">" + cell + "</row>", 1)), tooManyRows},
         // what the scanner would keep of one place: within what a part may
         // unpack, and far past what a real part has
-        {"a sheet nested 5 million elements deep", zip(sheet("<a>", 5 << 20)), damaged, 0, 100},
+        {"a sheet nested 5 million elements deep", zip(sheet("<a>", 5 << 20)), damaged},
         {"a cell of 2.5 million attributes in a sheet",
          zip(RepeatedPart{sheetHead + "<row><c", " a=\"1\"", 5 << 19, "><v>1</v></c></row>" + sheetTail}),
-         damaged, 0, 100},
+         damaged},
         {"workbook.xml: 100 000 attributes on one tag",
          zip(sheet("<row>" + cell + "</row>", 1),
              {{"xl/workbook.xml",
                attributes("<workbook xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets><sheet name=\"Sheet1\" r:id=\"rId1\"",
                           100000, "/></sheets></workbook>")}}),
-         damaged, 0, 100},
+         damaged},
         {"relationships: 100 000 attributes on one tag",
          zip(sheet("<row>" + cell + "</row>", 1),
              {{"_rels/.rels",
                attributes("<Relationships><Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" Target=\"xl/workbook.xml\"",
                           100000, "/></Relationships>")}}),
-         damaged, 0, 100},
+         damaged},
         {"styles.xml: 100 000 attributes on one tag",
          zip(sheet("<row>" + cell + "</row>", 1),
              {{"xl/_rels/workbook.xml.rels", plain(bookRels)},
               {"xl/styles.xml", attributes("<styleSheet><cellXfs><xf numFmtId=\"14\"", 100000, "/></cellXfs></styleSheet>")}}),
-         damaged, 0, 100},
+         damaged},
         // files past what may be held, refused unread
-        {"a zip file past what may be held", sparse("PK\x03\x04"), tooLarge, 0, 100},
-        {"xls: a file past what may be held", sparse(QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)), tooLarge, 0, 100},
-        {"xls: millions of empty shared strings", xls(biffString({}), 7 << 20), tooLarge},
+        {"a zip file past what may be held", sparse("PK\x03\x04"), tooLarge},
+        {"xls: a file past what may be held", sparse(QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)), tooLarge},
+        {"xls: millions of empty shared strings", xls(biffString({}), 7 << 20), tooLarge, 0, 300},
         {"xls: a shared string past a cell's text", xls(biffString(longText), 1), tooLong},
         // the format's own limits still read, and so does one cell at the
         // sheet's far corner (the imports walk the cells, not the sheet)
@@ -236,7 +239,7 @@ inline std::vector<CraftedWorkbook> craftedWorkbooks()
         {"a text of 32767 characters",
          zip(sheet("<row><c t=\"inlineStr\"><is><t>" + QByteArray(32767, 'a') + "</t></is></c></row>", 1)), {}, 1},
         {"far.xls: one cell at XFD1048576", zip(sheet("<row r=\"1048576\"><c r=\"XFD1048576\"><v>1</v></c></row>", 1)), {},
-         1048576, 100},
+         1048576},
     };
 }
 
