@@ -238,13 +238,17 @@ void ExcelImportDialog::SpeedButton1Click()
     const int rows = sheet.rowCount();
     const int cols = sheet.columnCount();
     // The titles are the first row of the used range, which need not begin
-    // at A1; its first column holds the count row's "记录数".
-    int top = 0, left = cols;
-    for (; top < rows && left == cols; ++top)
-        for (int c = 0; c < cols && left == cols; ++c)
-            if (!sheet.cellText(top, c).trimmed().isEmpty())
+    // at A1; its first column holds the count row's "记录数". Only the cells
+    // that hold values are looked at: one far cell makes the sheet wide and
+    // long, not the search.
+    int top = rows, left = cols;
+    for (int r = sheet.nextUsedRow(0); r < rows && left == cols; r = sheet.nextUsedRow(r + 1))
+        for (const int c : sheet.usedColumns(r))
+            if (!sheet.cellText(r, c).trimmed().isEmpty()) {
+                top = r;
                 left = c;
-    --top;
+                break;
+            }
     if (rows - top <= 1 || cols - left <= 1)
         return;
     // the rightmost column wins when a title repeats

@@ -4,6 +4,8 @@
 #include "goods/sp_spdr.h"
 #include "platform/excel/workbook_reader.h"
 #include "platform/excel/xls_writer.h"
+#include "support/crafted_workbooks.h"
+#include "support/peak_memory.h"
 #include "support/sheets.h"
 #include "shell/cur_sz.h"
 
@@ -20,6 +22,8 @@
 #include <QProcess>
 #include <QSqlRecord>
 #include <QToolButton>
+
+#include <ctime>
 
 namespace {
 
@@ -390,6 +394,46 @@ TEST_F(GoodsImportTest, ListButtonOpensTheDialogOnTheListRowsAndFreesIt)
     EXPECT_EQ(rec().texts(), QStringList{"数据导入成功!"});
     ASSERT_EQ(rows.recordCount(), 1);
     EXPECT_EQ(rows.str("spmc"), QStringLiteral("雪碧"));
+}
+
+// Every crafted workbook offered to 商品信息 → 导入: the reader's refusal through
+// the error display, or (a sheet that reads but holds no titles and rows, such
+// as one cell at XFD1048576) nothing at all; within a second or two of work and
+// a bounded peak, the goods as they were.
+TEST_F(GoodsImportTest, CraftedWorkbooksLeaveTheGoodsAsTheyWere)
+{
+    qv::execScript(db(), "insert into sp_spb (spbh, spmc, spdwmc) values ('OLD1', '旧货', '个')");
+    rows.refresh();
+    const QStringList before = select("select spbh, spmc from sp_spb order by spbh");
+    const QString path = m_home + QStringLiteral("/crafted.xls");
+    const auto threadMs = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+    };
+    for (const qvtest::CraftedWorkbook &c : qvtest::craftedWorkbooks()) {
+        SCOPED_TRACE(c.name);
+        c.write(path);
+        rec().clear();
+        qvtest::PeakMemory peak;
+        ASSERT_TRUE(peak.reset());
+        const double start = threadMs();
+        import(path);
+        const double ms = threadMs() - start;
+        if (c.error.isEmpty()) {
+            EXPECT_EQ(rec().texts(), QStringList());
+        } else if (rec().messages.size() != 1) { // the reader's message through the error display
+            ADD_FAILURE() << "shown: " << rec().texts().join(" | ").toStdString();
+        } else {
+            EXPECT_EQ(rec().messages.first().kind, qv::Message::Error);
+            EXPECT_TRUE(rec().last().endsWith(QLatin1Char('\n') + c.error)) << rec().last().toStdString();
+        }
+        EXPECT_LT(peak.growthMb(), qvtest::peakBoundMb(c.peakMb));
+        EXPECT_LT(ms, qvtest::workBoundMs(2000)) << "the window answers within a second or two, not after minutes";
+        EXPECT_EQ(select("select spbh, spmc from sp_spb order by spbh"), before);
+        EXPECT_EQ(rows.recordCount(), 1);
+        QFile::remove(path);
+    }
 }
 
 TEST_F(GoodsImportTest, ReadsXlsWorkbooksWithNumberCells)

@@ -207,8 +207,8 @@ TEST_F(PurchaseSources, ImportChecksThePathAndTheTitles)
 }
 
 // A workbook in the zip format named .xls whose title row and first line are
-// good but whose sheet unpacks to 80 MB: refused at once with the reader's
-// reason through the error display, the document's lines as they were, and
+// good but whose sheet unpacks to 80 MB, a thousand times the file: refused
+// at once with the reader's reason through the error display, the document's lines as they were, and
 // the process never holding the sheet.
 TEST_F(PurchaseSources, ImportRefusesAWorkbookPastItsBoundLeavingTheLines)
 {
@@ -228,7 +228,7 @@ TEST_F(PurchaseSources, ImportRefusesAWorkbookPastItsBoundLeavingTheLines)
     import(path);
     ASSERT_EQ(rec().messages.size(), 1);
     EXPECT_EQ(rec().messages.first().kind, qv::Message::Error);
-    EXPECT_TRUE(rec().last().contains(QStringLiteral("无法打开Excel文件:") + qv::xlread::reasonTooLarge()))
+    EXPECT_TRUE(rec().last().contains(QStringLiteral("无法打开Excel文件:") + qv::xlread::reasonUnpacksTooFar()))
         << rec().last().toStdString();
     EXPECT_LT(peak.growthMb(), qvtest::peakBoundMb(200));
     EXPECT_EQ(listing(), before);

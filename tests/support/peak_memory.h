@@ -1,9 +1,14 @@
 #pragma once
 // The process's peak resident memory, for the tests that bound what an input
 // may make the program hold: the kernel's high-water mark (VmHWM) is reset to
-// what is resident now (clear_refs 5), and read again after the work.
+// what is resident now (clear_refs 5), and read again after the work. Memory
+// the allocator keeps from earlier work is handed back to the system first:
+// otherwise work reusing it raises no mark, and the same test measures less
+// after other tests than alone.
 #include <QByteArray>
 #include <QFile>
+
+#include <malloc.h>
 
 namespace qvtest {
 
@@ -24,6 +29,7 @@ public:
     /// Resets the peak to the memory resident now; false when the kernel did not.
     bool reset()
     {
+        releaseFreeMemory();
         QFile f(QStringLiteral("/proc/self/clear_refs"));
         if (!f.open(QIODevice::WriteOnly) || f.write("5") != 1)
             return false;
@@ -35,6 +41,9 @@ public:
     }
     /// How far the peak rose above the memory resident at the reset, in MiB.
     double growthMb() const { return double(procStatusKb("VmHWM") - m_baseKb) / 1024; }
+
+    /// Hands what the allocator holds free back to the system.
+    static void releaseFreeMemory();
 
 private:
     qint64 m_baseKb = 0;
@@ -54,6 +63,26 @@ inline constexpr bool kAddressSanitizer = false;
 #else
 inline constexpr bool kAddressSanitizer = false;
 #endif
+
+#if defined(__SANITIZE_ADDRESS__)
+#define QV_PEAK_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QV_PEAK_ASAN 1
+#endif
+#endif
+#if defined(QV_PEAK_ASAN)
+extern "C" void __sanitizer_purge_allocator(); // the sanitizer's runtime
+#endif
+
+inline void PeakMemory::releaseFreeMemory()
+{
+#if defined(QV_PEAK_ASAN)
+    __sanitizer_purge_allocator(); // its quarantine of freed blocks too
+#else
+    malloc_trim(0);
+#endif
+}
 
 /// The bound a test puts on that growth.
 inline double peakBoundMb(double plain) { return kAddressSanitizer ? plain * 2 : plain; }

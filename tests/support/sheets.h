@@ -163,20 +163,21 @@ inline void writeDeflatedPackage(const QString &path, const std::map<QString, Re
 }
 
 /// The parts of a workbook of one sheet, "Sheet1", beside `more` parts: the
-/// package's and the workbook's relationships (shared strings included).
+/// package's and the workbook's relationships (shared strings included) and
+/// the workbook part, unless `more` brings its own.
 inline std::map<QString, RepeatedPart> workbookParts(const RepeatedPart &sheet, std::map<QString, RepeatedPart> more = {})
 {
     auto plain = [](const char *xml) { return RepeatedPart{QByteArray(xml), {}, 0, {}}; };
-    more["_rels/.rels"] = plain(R"(<?xml version="1.0"?>
+    more.try_emplace("_rels/.rels", plain(R"(<?xml version="1.0"?>
 <Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">
 <Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/>
-</Relationships>)");
-    more["xl/workbook.xml"] = plain(R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">
-<sheets><sheet name="Sheet1" sheetId="1" r:id="rId1"/></sheets></workbook>)");
-    more["xl/_rels/workbook.xml.rels"] = plain(R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">
+</Relationships>)"));
+    more.try_emplace("xl/workbook.xml", plain(R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">
+<sheets><sheet name="Sheet1" sheetId="1" r:id="rId1"/></sheets></workbook>)"));
+    more.try_emplace("xl/_rels/workbook.xml.rels", plain(R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">
 <Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>
 <Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/>
-</Relationships>)");
+</Relationships>)"));
     more["xl/worksheets/sheet1.xml"] = sheet;
     return more;
 }

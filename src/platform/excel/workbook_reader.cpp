@@ -19,7 +19,12 @@ QString reasonDamaged() { return QStringLiteral("文件已损坏或不是Excel�
 QString reasonPassword() { return QStringLiteral("文件设置了打开密码,请在Excel中取消密码后再试"); }
 QString reasonTooLarge()
 {
-    return QStringLiteral("文件内容太多,解开后超过了%1 MB,请把数据分成几个较小的文件再导入").arg(kMaxWorkbookBytes >> 20);
+    return QStringLiteral("文件内容太多,读入时要占用超过%1 MB的内存,请把数据分成几个较小的文件再导入")
+        .arg(kMaxHeldBytes >> 20);
+}
+QString reasonUnpacksTooFar()
+{
+    return QStringLiteral("文件中的内容解开后超过了文件本身的%1倍,不是正常的Excel文件").arg(kMaxUnpackRatio);
 }
 QString reasonTooManyRows() { return QStringLiteral("工作表超过了%1行").arg(kMaxRows); }
 QString reasonTextTooLong() { return QStringLiteral("单元格中的文字超过了%1个字符").arg(kMaxCellChars); }
@@ -29,7 +34,7 @@ void refuse(const QString &reason) { throw LimitExceeded{reason}; }
 
 void ReadBudget::spend(qint64 bytes)
 {
-    if (bytes > kMaxWorkbookBytes - m_spent)
+    if (bytes < 0 || bytes > kMaxHeldBytes - m_spent)
         refuse(reasonTooLarge());
     m_spent += bytes;
 }
@@ -303,6 +308,26 @@ QVariant Sheet::cellValue(int row, int col) const
         return {};
     const xlread::Cell *c = m_d->find(row, col);
     return c ? m_d->value(*c) : QVariant();
+}
+
+int Sheet::nextUsedRow(int row) const
+{
+    if (!m_d)
+        return 0;
+    const auto &cells = m_d->cells;
+    const auto it = std::lower_bound(cells.begin(), cells.end(), quint32(std::max(row, 0)),
+                                     [](const xlread::Cell &c, quint32 r) { return c.row < r; });
+    return it == cells.end() ? m_d->rows : int(it->row);
+}
+
+std::vector<int> Sheet::usedColumns(int row) const
+{
+    std::vector<int> cols;
+    if (!m_d || row < 0 || row >= m_d->rows)
+        return cols;
+    for (quint32 i = m_d->rowBegin[size_t(row)]; i < m_d->rowBegin[size_t(row) + 1]; ++i)
+        cols.push_back(int(m_d->cells[i].col));
+    return cols;
 }
 
 QString Sheet::cellText(int row, int col) const

@@ -17,7 +17,9 @@
 #include <QTime>
 #include <QVariant>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace qv {
@@ -46,6 +48,12 @@ public:
     /// as entered, in Qt::UTC so no time zone shifts it); an invalid QVariant
     /// for an empty cell.
     QVariant cellValue(int row, int col) const;
+    /// The first row at or after `row` that holds a value; rowCount() when
+    /// none does. With usedColumns() a walk over the cells that hold values
+    /// costs what they are, however far apart they sit on the sheet.
+    int nextUsedRow(int row) const;
+    /// The columns of a row that hold a value, left to right.
+    std::vector<int> usedColumns(int row) const;
 
 private:
     friend class Workbook;
@@ -92,22 +100,34 @@ inline constexpr char16_t kErrorPrefix[] = u"无法打开Excel文件:";
 QString errorText(const QString &reason);
 QString reasonDamaged();   // "文件已损坏或不是Excel文件"
 QString reasonPassword();  // the file is encrypted with a password
-QString reasonTooLarge();    // past kMaxWorkbookBytes
+QString reasonTooLarge();    // past kMaxHeldBytes
+QString reasonUnpacksTooFar(); // a part past kMaxUnpackRatio times the file
 QString reasonTooManyRows(); // past kMaxRows
 QString reasonTextTooLong(); // a text past kMaxCellChars
 QString reasonNoSheet();
 
-/// What one workbook may unpack and keep while it is read: 64 MiB, the file
-/// itself no larger. Every part unpacked (.xlsx) or stream copied out (.xls)
-/// counts against it, and so does every value and text kept from them, so a
-/// small file that unpacks to gigabytes, or holds millions of tiny texts, is
-/// refused within a second and the reader never holds much more than this.
-/// A full .xls sheet (65 536 rows) of ten columns, three of them a different
-/// text in every row, reads within it.
-inline constexpr qint64 kMaxWorkbookBytes = qint64(64) << 20;
+/// What the reader of one workbook may hold at once: the file's bytes, the
+/// part unpacked from an .xlsx package or the workbook stream copied out of
+/// an .xls, and every value and text kept from them (counted by what they
+/// take in memory). What passes through and is let go (a part once read)
+/// counts no more. A goods sheet of 200 000 rows and 22 columns reads within
+/// it; past it the workbook is refused.
+inline constexpr qint64 kMaxHeldBytes = qint64(512) << 20;
+/// How far a part of an .xlsx package may unpack beyond the file itself: a
+/// real workbook's sheet unpacks to a few dozen times the file, a crafted one
+/// to a thousand. A part up to kFreeUnpackBytes unpacks whatever the file's
+/// size, so a small sheet of repeated values still reads.
+inline constexpr qint64 kMaxUnpackRatio = 200;
+inline constexpr qint64 kFreeUnpackBytes = qint64(16) << 20;
 /// The format's own limits: rows of a sheet, characters of a cell's text.
 inline constexpr qint64 kMaxRows = 1048576;
 inline constexpr qsizetype kMaxCellChars = 32767;
+/// What the XML scanner keeps of one place in a part: elements open at once
+/// and attributes of one tag. Real parts stay far below both (a dozen levels,
+/// a few dozen namespace declarations on a root); past them the part is
+/// damaged.
+inline constexpr qsizetype kMaxXmlDepth = 256;
+inline constexpr qsizetype kMaxXmlAttributes = 1024;
 
 /// Thrown by a reader past a limit; Workbook::open() and sheet() turn it into
 /// their error ("无法打开Excel文件:" and the reason).
@@ -116,11 +136,14 @@ struct LimitExceeded {
 };
 [[noreturn]] void refuse(const QString &reason);
 
-/// The budget of one workbook (kMaxWorkbookBytes), spent as it is read.
+/// What one workbook's reader holds (kMaxHeldBytes), taken as it is read and
+/// given back as it lets go.
 class ReadBudget {
 public:
-    /// Counts bytes unpacked or kept; past the budget refuses the workbook.
+    /// Counts bytes taken; past the bound refuses the workbook.
     void spend(qint64 bytes);
+    /// Gives back bytes counted before.
+    void release(qint64 bytes) { m_spent -= std::min(bytes, m_spent); }
     /// A text kept (a cell's, a shared string): past kMaxCellChars refuses the
     /// workbook; otherwise spends about what the text takes in a list.
     void keepText(qsizetype chars);
@@ -128,6 +151,45 @@ public:
 
 private:
     qint64 m_spent = 0;
+};
+
+/// Bytes counted against a budget for as long as this lives (a part read,
+/// the file's bytes).
+class HeldBytes {
+public:
+    HeldBytes() = default;
+    HeldBytes(ReadBudget *budget, qint64 bytes)
+    {
+        budget->spend(bytes); // refuses before anything is counted here
+        m_budget = budget;
+        m_bytes = bytes;
+    }
+    ~HeldBytes() { reset(); }
+    HeldBytes(const HeldBytes &) = delete;
+    HeldBytes &operator=(const HeldBytes &) = delete;
+    HeldBytes(HeldBytes &&other) noexcept { swap(other); }
+    HeldBytes &operator=(HeldBytes &&other) noexcept
+    {
+        reset();
+        swap(other);
+        return *this;
+    }
+    void reset()
+    {
+        if (m_budget)
+            m_budget->release(m_bytes);
+        m_budget = nullptr;
+        m_bytes = 0;
+    }
+
+private:
+    void swap(HeldBytes &other) noexcept
+    {
+        std::swap(m_budget, other.m_budget);
+        std::swap(m_bytes, other.m_bytes);
+    }
+    ReadBudget *m_budget = nullptr;
+    qint64 m_bytes = 0;
 };
 
 /// One value, kept small: large sheets hold hundreds of thousands of them.

@@ -707,10 +707,9 @@ public:
             *reason = reasonDamaged();
             return false;
         }
-        if (file.size() > kMaxWorkbookBytes) {
-            *reason = reasonTooLarge();
-            return false;
-        }
+        // The file's bytes are held while the workbook stream is copied out
+        // of them; a file past what may be held is refused unread.
+        HeldBytes fileBytes(&m_budget, file.size());
         CompoundFile cf;
         if (!cf.parse(file.readAll())) {
             qWarning("xls: %s is no readable compound file", qPrintable(path));

@@ -1,10 +1,8 @@
 #include "platform/excel/xlsx_reader.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QHash>
 #include <QUrl>
-#include <QXmlStreamReader>
 #include <QtEndian>
 
 #include <charconv>
@@ -15,31 +13,6 @@
 namespace qv::xlread {
 
 namespace {
-
-// Qt 6.4's reader is several times slower on a whole QByteArray than on a
-// device delivering it in blocks.
-class XmlInput {
-public:
-    explicit XmlInput(const QByteArray &bytes)
-    {
-        m_buffer.setData(bytes);
-        m_buffer.open(QIODevice::ReadOnly);
-    }
-    QIODevice *device() { return &m_buffer; }
-
-private:
-    QBuffer m_buffer;
-};
-
-// Local name of an attribute, whatever its namespace prefix (transitional
-// and strict packages use different namespace URIs).
-QStringView attr(const QXmlStreamAttributes &attrs, QStringView name)
-{
-    for (const auto &a : attrs)
-        if (a.name() == name)
-            return a.value();
-    return {};
-}
 
 // Strings in the package escape characters XML cannot carry as "_xHHHH_".
 QString unescapeXString(QString s)
@@ -115,11 +88,11 @@ bool parseDouble(QByteArrayView text, double *value)
     return first != last && ec == std::errc() && end == last;
 }
 
-// A pull scanner over UTF-8 XML for the large parts (worksheets, shared
-// strings): several times faster than QXmlStreamReader, which matters for
-// sheets of tens of thousands of rows. It checks that tags nest and entities
-// are known, refuses document type declarations, and gives local names
-// (namespace prefixes dropped).
+// A pull scanner over UTF-8 XML for every part of the package: its cost is
+// linear in the part, and what it keeps is bounded (kMaxXmlDepth elements
+// open, kMaxXmlAttributes attributes a tag; past them the part is damaged).
+// It checks that tags nest and entities are known, refuses document type
+// declarations, and gives local names (namespace prefixes dropped).
 class XmlScanner {
 public:
     enum Token { Start, End, Text, Eof, Error };
@@ -186,6 +159,19 @@ public:
                 return v;
         return {};
     }
+    /// An attribute's value with its entities resolved; false when one is unknown.
+    bool attributeText(QByteArrayView local, QString *out) const
+    {
+        out->clear();
+        const QByteArrayView raw = attribute(local);
+        if (!raw.contains('&')) {
+            *out = QString::fromUtf8(raw);
+            return true;
+        }
+        return appendDecoded(raw, out);
+    }
+    /// Elements open, the current one included.
+    qsizetype depth() const { return qsizetype(m_stack.size()); }
     /// The text token, entities resolved. A text past a cell's characters
     /// refuses the workbook (an entity is at most ten bytes for a character,
     /// so no longer token is converted first).
@@ -357,9 +343,13 @@ private:
             const char *close = static_cast<const char *>(std::memchr(m_p, quote, size_t(m_end - m_p)));
             if (!close || std::memchr(v, '<', size_t(close - v)))
                 return fail();
+            if (qsizetype(m_attrs.size()) >= kMaxXmlAttributes)
+                return fail();
             m_attrs.emplace_back(attr, QByteArrayView(v, close - v));
             m_p = close + 1;
         }
+        if (qsizetype(m_stack.size()) >= kMaxXmlDepth)
+            return fail();
         m_stack.push_back(name);
         m_lastName = name;
         m_sawRoot = true;
@@ -378,22 +368,24 @@ private:
 };
 
 // Parts may be UTF-16 or start with a byte order mark; the scanner reads UTF-8.
-// A converted part is spent again: both forms are held for a moment.
-QByteArray utf8Xml(QByteArray bytes, ReadBudget *budget)
+// A converted part is held as `held` in place of the original.
+QByteArray utf8Xml(QByteArray bytes, ReadBudget *budget, HeldBytes *held)
 {
     if (bytes.startsWith("\xEF\xBB\xBF"))
         return bytes.mid(3);
     const bool le = bytes.startsWith("\xFF\xFE"), be = bytes.startsWith("\xFE\xFF");
     if (!le && !be)
         return bytes;
-    budget->spend(bytes.size() / 2 * 3);
+    HeldBytes both(budget, bytes.size() / 2 * 3); // the two forms at once, for a moment
     QString text;
     text.resize((bytes.size() - 2) / 2);
     for (qsizetype i = 0; i < text.size(); ++i) {
         const uchar a = uchar(bytes.at(2 + 2 * i)), b = uchar(bytes.at(3 + 2 * i));
         text[i] = QChar(le ? char16_t(a | (b << 8)) : char16_t((a << 8) | b));
     }
-    return text.toUtf8();
+    QByteArray utf8 = text.toUtf8();
+    *held = std::move(both);
+    return utf8;
 }
 
 // Text of the <t> elements below the current element (a shared string item or
@@ -435,11 +427,19 @@ class ZipArchive {
 public:
     enum class Read { Ok, Missing, Failed };
 
-    /// Takes the file (no larger than a workbook's budget).
-    bool open(const QString &path, QString *reason);
-    /// Reads a part by name (compared without letter case, as parts are),
-    /// spending its unpacked size from `budget` before anything is unpacked.
-    Read read(const QString &name, QByteArray *out, QString *reason, ReadBudget *budget) const;
+    /// Takes the file, its bytes held against `budget` while the archive lives.
+    bool open(const QString &path, QString *reason, ReadBudget *budget);
+    qint64 fileSize() const { return m_data.size(); }
+    /// The unpacked size the directory gives for a part; -1 when it is missing.
+    qint64 partSize(const QString &name) const
+    {
+        const auto it = m_entries.constFind(name.toLower());
+        return name.isEmpty() || it == m_entries.constEnd() ? -1 : qint64(std::min<quint64>(it->size, quint64(1) << 62));
+    }
+    /// Reads a part by name (compared without letter case, as parts are).
+    /// The inflater writes no more than the size the directory gives, which
+    /// the caller has allowed for (partSize()).
+    Read read(const QString &name, QByteArray *out, QString *reason) const;
 
 private:
     struct Entry {
@@ -457,6 +457,7 @@ private:
                    : nullptr;
     }
     QByteArray m_data;
+    HeldBytes m_held;
     QHash<QString, Entry> m_entries;
 };
 
@@ -466,16 +467,13 @@ T le(const uchar *p)
     return qFromLittleEndian<T>(p);
 }
 
-bool ZipArchive::open(const QString &path, QString *reason)
+bool ZipArchive::open(const QString &path, QString *reason, ReadBudget *budget)
 {
     QFile file(path);
     *reason = reasonDamaged();
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    if (file.size() > kMaxWorkbookBytes) {
-        *reason = reasonTooLarge();
-        return false;
-    }
+    m_held = HeldBytes(budget, file.size()); // a file past what may be held is refused unread
     m_data = file.readAll();
     const qint64 size = m_data.size();
     if (size < 22)
@@ -549,15 +547,13 @@ bool ZipArchive::open(const QString &path, QString *reason)
     return true;
 }
 
-ZipArchive::Read ZipArchive::read(const QString &name, QByteArray *out, QString *reason, ReadBudget *budget) const
+ZipArchive::Read ZipArchive::read(const QString &name, QByteArray *out, QString *reason) const
 {
     const auto it = m_entries.constFind(name.toLower());
     if (name.isEmpty() || it == m_entries.constEnd())
         return Read::Missing;
     const Entry &e = *it;
     *reason = reasonDamaged();
-    // The inflater writes no more than the size the directory gives.
-    budget->spend(qint64(std::min<quint64>(e.size, quint64(kMaxWorkbookBytes) + 1)));
     const uchar *local = at(e.offset, 30);
     if (!local || le<quint32>(local) != 0x04034b50 || (e.flags & 0x0001)) // missing or encrypted entry
         return Read::Failed;
@@ -616,13 +612,17 @@ private:
     };
     using Read = ZipArchive::Read;
 
-    Read readPart(const QString &name, QByteArray *out, QString *reason);
+    /// Unpacks a part, held against the budget through `held`; a part that
+    /// unpacks too far beyond the file, or past what may be held, is refused
+    /// before anything is unpacked.
+    Read readPart(const QString &name, QByteArray *out, HeldBytes *held, QString *reason);
     QHash<QString, Relation> readRelations(const QString &part, bool *ok, QString *reason);
+    bool readWorkbook(const QByteArray &xml, const QHash<QString, Relation> &rels);
     bool readSharedStrings(const QByteArray &xml);
     bool readStyles(const QByteArray &xml);
 
+    ReadBudget m_budget; // first: the archive's bytes are held against it
     ZipArchive m_zip;
-    ReadBudget m_budget;
     std::vector<SheetRef> m_sheets;
     QStringList m_shared;
     std::vector<NumberKind> m_xfKinds;
@@ -656,9 +656,17 @@ QString resolveTarget(const QString &folder, const QString &target)
     return parts.join(u'/');
 }
 
-XlsxSource::Read XlsxSource::readPart(const QString &name, QByteArray *out, QString *reason)
+XlsxSource::Read XlsxSource::readPart(const QString &name, QByteArray *out, HeldBytes *held, QString *reason)
 {
-    const Read r = m_zip.read(name, out, reason, &m_budget);
+    held->reset();
+    out->clear();
+    const qint64 size = m_zip.partSize(name);
+    if (size < 0)
+        return Read::Missing;
+    if (size > kFreeUnpackBytes && size / kMaxUnpackRatio >= std::max<qint64>(m_zip.fileSize(), 1))
+        refuse(reasonUnpacksTooFar());
+    *held = HeldBytes(&m_budget, size);
+    const Read r = m_zip.read(name, out, reason);
     if (r == Read::Failed)
         qWarning("xlsx: part %s cannot be read", qPrintable(name));
     return r;
@@ -671,33 +679,39 @@ QHash<QString, XlsxSource::Relation> XlsxSource::readRelations(const QString &pa
     const QString folder = folderOf(part);
     const QString relsPart = folder + QStringLiteral("_rels/") + part.mid(folder.size()) + QStringLiteral(".rels");
     QByteArray bytes;
-    const Read r = readPart(relsPart, &bytes, reason);
+    HeldBytes held;
+    const Read r = readPart(relsPart, &bytes, &held, reason);
     if (r == Read::Failed)
         *ok = false;
     if (r != Read::Ok)
         return rels;
-    XmlInput input(bytes);
-    QXmlStreamReader xml(input.device());
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != u"Relationship")
+    bytes = utf8Xml(std::move(bytes), &m_budget, &held);
+    XmlScanner xml(bytes);
+    QString id, type, target, mode;
+    for (;;) {
+        const XmlScanner::Token token = xml.next();
+        if (token == XmlScanner::Eof)
+            return rels;
+        if (token == XmlScanner::Error)
+            break;
+        if (token != XmlScanner::Start || xml.name() != "Relationship")
             continue;
-        const auto a = xml.attributes();
-        if (attr(a, u"TargetMode") == u"External")
+        if (!xml.attributeText("TargetMode", &mode) || !xml.attributeText("Id", &id)
+            || !xml.attributeText("Type", &type) || !xml.attributeText("Target", &target))
+            break;
+        if (mode == u"External")
             continue;
-        m_budget.keepText(attr(a, u"Type").size());
-        m_budget.keepText(attr(a, u"Target").size());
-        rels.insert(attr(a, u"Id").toString(), Relation{attr(a, u"Type").toString(), resolveTarget(folder, attr(a, u"Target").toString())});
+        m_budget.keepText(type.size());
+        m_budget.keepText(target.size());
+        rels.insert(id, Relation{type, resolveTarget(folder, target)});
     }
-    if (xml.hasError()) {
-        *ok = false;
-        *reason = reasonDamaged();
-    }
-    return rels;
+    *ok = false;
+    *reason = reasonDamaged();
+    return {};
 }
 
-bool XlsxSource::readSharedStrings(const QByteArray &raw)
+bool XlsxSource::readSharedStrings(const QByteArray &bytes)
 {
-    const QByteArray bytes = utf8Xml(raw, &m_budget);
     XmlScanner xml(bytes);
     for (;;) {
         switch (xml.next()) {
@@ -724,25 +738,37 @@ bool XlsxSource::readStyles(const QByteArray &bytes)
 {
     QHash<int, QString> codes;
     std::vector<int> xfFormats;
-    XmlInput input(bytes);
-    QXmlStreamReader xml(input.device());
-    bool inCellXfs = false;
-    while (!xml.atEnd()) {
-        const auto token = xml.readNext();
-        if (token == QXmlStreamReader::EndElement && xml.name() == u"cellXfs")
-            inCellXfs = false;
-        if (token != QXmlStreamReader::StartElement)
-            continue;
-        if (xml.name() == u"numFmt") {
-            const auto a = xml.attributes();
-            m_budget.keepText(attr(a, u"formatCode").size());
-            codes.insert(attr(a, u"numFmtId").toInt(), attr(a, u"formatCode").toString());
-        } else if (xml.name() == u"cellXfs") {
-            inCellXfs = true;
-        } else if (inCellXfs && xml.name() == u"xf") {
-            m_budget.spend(2 * qint64(sizeof(int) + sizeof(NumberKind)));
-            xfFormats.push_back(attr(xml.attributes(), u"numFmtId").toInt());
-            xml.skipCurrentElement();
+    XmlScanner xml(bytes);
+    qsizetype cellXfsDepth = 0; // while inside <cellXfs>: its depth
+    QString code;
+    for (bool done = false; !done;) {
+        switch (xml.next()) {
+        case XmlScanner::Eof:
+            done = true;
+            break;
+        case XmlScanner::Error:
+            return false;
+        case XmlScanner::End:
+            if (cellXfsDepth > 0 && xml.depth() < cellXfsDepth)
+                cellXfsDepth = 0;
+            break;
+        case XmlScanner::Start:
+            if (xml.name() == "numFmt") {
+                if (!xml.attributeText("formatCode", &code))
+                    return false;
+                m_budget.keepText(code.size());
+                codes.insert(xml.attribute("numFmtId").toByteArray().trimmed().toInt(), code);
+            } else if (xml.name() == "cellXfs") {
+                cellXfsDepth = xml.depth();
+            } else if (cellXfsDepth > 0 && xml.name() == "xf") {
+                m_budget.spend(2 * qint64(sizeof(int) + sizeof(NumberKind)));
+                xfFormats.push_back(xml.attribute("numFmtId").toByteArray().trimmed().toInt());
+                if (!xml.skipElement())
+                    return false;
+            }
+            break;
+        case XmlScanner::Text:
+            break;
         }
     }
     m_xfKinds.clear();
@@ -750,12 +776,49 @@ bool XlsxSource::readStyles(const QByteArray &bytes)
         const auto it = codes.constFind(id);
         m_xfKinds.push_back(it != codes.constEnd() ? formatCodeKind(*it) : builtinFormatKind(id));
     }
-    return !xml.hasError();
+    return true;
+}
+
+bool XlsxSource::readWorkbook(const QByteArray &bytes, const QHash<QString, Relation> &rels)
+{
+    XmlScanner xml(bytes);
+    bool isWorkbook = false;
+    QString value;
+    for (;;) {
+        const XmlScanner::Token token = xml.next();
+        if (token == XmlScanner::Eof)
+            return isWorkbook;
+        if (token == XmlScanner::Error)
+            return false;
+        if (token != XmlScanner::Start)
+            continue;
+        if (!isWorkbook) {
+            if (xml.name() != "workbook")
+                return false;
+            isWorkbook = true;
+            continue;
+        }
+        if (xml.name() == "workbookPr") {
+            const QByteArrayView v = xml.attribute("date1904");
+            m_date1904 = v == "1" || v == "true";
+        } else if (xml.name() == "sheet") {
+            if (!xml.attributeText("id", &value))
+                return false;
+            const Relation rel = rels.value(value);
+            // Chart, dialog and macro sheets are no worksheets.
+            if (!rel.type.isEmpty() && !rel.type.endsWith(u"/worksheet"))
+                continue;
+            if (!xml.attributeText("name", &value))
+                return false;
+            m_budget.keepText(value.size());
+            m_sheets.push_back(SheetRef{value, rel.target});
+        }
+    }
 }
 
 bool XlsxSource::open(const QString &path, QString *reason)
 {
-    if (!m_zip.open(path, reason)) {
+    if (!m_zip.open(path, reason, &m_budget)) {
         qWarning("xlsx: %s is no readable zip", qPrintable(path));
         return false;
     }
@@ -772,7 +835,8 @@ bool XlsxSource::open(const QString &path, QString *reason)
         bookPart = QStringLiteral("xl/workbook.xml");
 
     QByteArray bytes;
-    const Read r = readPart(bookPart, &bytes, reason);
+    HeldBytes held;
+    const Read r = readPart(bookPart, &bytes, &held, reason);
     if (r != Read::Ok) {
         if (r == Read::Missing)
             *reason = reasonDamaged();
@@ -781,33 +845,8 @@ bool XlsxSource::open(const QString &path, QString *reason)
     const auto rels = readRelations(bookPart, &ok, reason);
     if (!ok)
         return false;
-
-    XmlInput input(bytes);
-    QXmlStreamReader xml(input.device());
-    bool isWorkbook = false;
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        if (!isWorkbook) {
-            if (xml.name() != u"workbook")
-                break;
-            isWorkbook = true;
-            continue;
-        }
-        const auto a = xml.attributes();
-        if (xml.name() == u"workbookPr") {
-            const auto v = attr(a, u"date1904");
-            m_date1904 = v == u"1" || v == u"true";
-        } else if (xml.name() == u"sheet") {
-            const auto rel = rels.value(attr(a, u"id").toString());
-            // Chart, dialog and macro sheets are no worksheets.
-            if (!rel.type.isEmpty() && !rel.type.endsWith(u"/worksheet"))
-                continue;
-            m_budget.keepText(attr(a, u"name").size());
-            m_sheets.push_back(SheetRef{attr(a, u"name").toString(), rel.target});
-        }
-    }
-    if (!isWorkbook || xml.hasError()) {
+    bytes = utf8Xml(std::move(bytes), &m_budget, &held);
+    if (!readWorkbook(bytes, rels)) {
         qWarning("xlsx: %s has no readable workbook part", qPrintable(path));
         *reason = reasonDamaged();
         m_sheets.clear();
@@ -819,11 +858,12 @@ bool XlsxSource::open(const QString &path, QString *reason)
         const bool styles = rel.type.endsWith(u"/styles");
         if (!strings && !styles)
             continue;
-        const Read pr = readPart(rel.target, &bytes, reason);
+        const Read pr = readPart(rel.target, &bytes, &held, reason);
         if (pr == Read::Failed)
             return false;
         if (pr == Read::Missing)
             continue;
+        bytes = utf8Xml(std::move(bytes), &m_budget, &held);
         if (!(strings ? readSharedStrings(bytes) : readStyles(bytes))) {
             qWarning("xlsx: %s: part %s is no well-formed XML", qPrintable(path), qPrintable(rel.target));
             *reason = reasonDamaged();
@@ -837,7 +877,8 @@ std::shared_ptr<SheetData> XlsxSource::loadSheet(int index, QString *reason)
 {
     const SheetRef &ref = m_sheets.at(size_t(index));
     QByteArray bytes;
-    const Read r = readPart(ref.part, &bytes, reason);
+    HeldBytes held;
+    const Read r = readPart(ref.part, &bytes, &held, reason);
     if (r == Read::Missing)
         *reason = QStringLiteral("找不到工作表“%1”").arg(ref.name);
     if (r != Read::Ok)
@@ -849,7 +890,7 @@ std::shared_ptr<SheetData> XlsxSource::loadSheet(int index, QString *reason)
     // its own copy.
     data->strings = m_shared;
     m_budget.spend(qint64(m_shared.size()) * qint64(sizeof(QString)));
-    bytes = utf8Xml(std::move(bytes), &m_budget);
+    bytes = utf8Xml(std::move(bytes), &m_budget, &held);
     data->cells.reserve(size_t(bytes.size() / 40));
     XmlScanner xml(bytes);
     qint64 row = -1;

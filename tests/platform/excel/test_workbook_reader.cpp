@@ -1,6 +1,7 @@
 #include "platform/excel/workbook_reader.h"
 #include "support/harness.h"
 #include "support/peak_memory.h"
+#include "support/crafted_workbooks.h"
 #include "support/sheets.h"
 
 #include <QFile>
@@ -222,59 +223,7 @@ std::map<QString, QByteArray> minimalPackage(const QByteArray &sheetXml)
     };
 }
 
-// A compound file holding one stream (at least 4096 bytes, so it sits in
-// ordinary sectors, and at most what 109 FAT sectors chain, about 6.9 MB):
-// the container of encrypted Office packages and of .xls workbooks.
-QByteArray compoundFile(const QString &streamName, QByteArray stream)
-{
-    stream.resize(std::max<qsizetype>(stream.size(), 4096), '\0');
-    const int dataSectors = int((stream.size() + 511) / 512);
-    stream.resize(qsizetype(dataSectors) * 512, '\0');
-    // sectors: the FAT's, then the directory, then the stream
-    int fatSectors = 1;
-    while (fatSectors * 128 < fatSectors + 1 + dataSectors)
-        ++fatSectors;
-    EXPECT_LE(fatSectors, 109);
-    auto put32 = [](QByteArray &b, int at, quint32 v) { qToLittleEndian<quint32>(v, b.data() + at); };
-    auto put16 = [](QByteArray &b, int at, quint16 v) { qToLittleEndian<quint16>(v, b.data() + at); };
-    QByteArray header(512, '\0');
-    header.replace(0, 8, QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8));
-    put16(header, 0x18, 0x3E);
-    put16(header, 0x1A, 3);
-    put16(header, 0x1C, 0xFFFE);
-    put16(header, 0x1E, 9);
-    put16(header, 0x20, 6);
-    put32(header, 0x2C, quint32(fatSectors)); // the FAT: sectors 0 …
-    put32(header, 0x30, quint32(fatSectors)); // directory: the sector after them
-    put32(header, 0x38, 4096);
-    put32(header, 0x3C, 0xFFFFFFFE); // no mini FAT
-    put32(header, 0x44, 0xFFFFFFFE); // no DIFAT sectors
-    for (int i = 0; i < 109; ++i)
-        put32(header, 0x4C + 4 * i, i < fatSectors ? quint32(i) : 0xFFFFFFFF);
-    QByteArray fat(512 * fatSectors, '\xFF');
-    for (int s = 0; s < fatSectors; ++s)
-        put32(fat, 4 * s, 0xFFFFFFFD);
-    put32(fat, 4 * fatSectors, 0xFFFFFFFE);
-    const int first = fatSectors + 1;
-    for (int s = first; s < first + dataSectors; ++s)
-        put32(fat, 4 * s, s + 1 < first + dataSectors ? quint32(s + 1) : 0xFFFFFFFE);
-    QByteArray dir(512, '\0');
-    auto entry = [&](int i, const QString &name, quint8 type, quint32 start, quint32 size) {
-        const int at = i * 128;
-        const QByteArray utf16(reinterpret_cast<const char *>(name.utf16()), name.size() * 2);
-        dir.replace(at, utf16.size(), utf16);
-        put16(dir, at + 64, quint16(utf16.size() + 2));
-        dir[at + 66] = char(type);
-        put32(dir, at + 68, 0xFFFFFFFF);
-        put32(dir, at + 72, 0xFFFFFFFF);
-        put32(dir, at + 76, type == 5 ? 1 : 0xFFFFFFFF);
-        put32(dir, at + 116, start);
-        put32(dir, at + 120, size);
-    };
-    entry(0, "Root Entry", 5, 0xFFFFFFFE, 0);
-    entry(1, streamName, 2, quint32(first), quint32(stream.size()));
-    return header + fat + dir + stream;
-}
+using qvtest::compoundFile;
 
 QByteArray readFile(const QString &path)
 {
@@ -501,131 +450,23 @@ TEST(XlsxReader, TenThousandRowsReadQuickly)
 }
 
 // ---------------------------------------------------------------------------
-// What a crafted workbook can make the reader hold. Each file is small (a
-// deflated part of tens of megabytes is a few hundred kilobytes), named .xls
-// as an import takes it; each is refused with its reason before the reader
-// holds much, and the format's own limits themselves still read.
-
-// A BIFF8 record.
-QByteArray biffRecord(quint16 type, const QByteArray &body)
-{
-    QByteArray r(4, '\0');
-    qToLittleEndian<quint16>(type, r.data());
-    qToLittleEndian<quint16>(quint16(body.size()), r.data() + 2);
-    return r + body;
-}
-
-// A workbook stream of the globals alone: BOF, a shared string table of
-// `strings` (in records of at most 8 224 bytes, strings not split), EOF.
-QByteArray biffGlobals(const QList<QByteArray> &strings)
-{
-    QByteArray bof(16, '\0');
-    qToLittleEndian<quint16>(0x0600, bof.data());
-    qToLittleEndian<quint16>(0x0005, bof.data() + 2);
-    QByteArray head(8, '\0');
-    qToLittleEndian<quint32>(quint32(strings.size()), head.data());
-    qToLittleEndian<quint32>(quint32(strings.size()), head.data() + 4);
-    QByteArray out = biffRecord(0x0809, bof);
-    QByteArray body = head;
-    quint16 type = 0x00FC;
-    for (const QByteArray &s : strings) {
-        if (body.size() + s.size() > 8224) {
-            out += biffRecord(type, body);
-            body.clear();
-            type = 0x003C; // CONTINUE
-        }
-        body += s;
-    }
-    return out + biffRecord(type, body) + biffRecord(0x000A, {});
-}
-
-// A BIFF8 string of a shared string table: its count, Latin-1 characters.
-QByteArray biffString(const QByteArray &latin1)
-{
-    QByteArray s(3, '\0');
-    qToLittleEndian<quint16>(quint16(latin1.size()), s.data());
-    return s + latin1;
-}
+// What a crafted workbook can make the reader hold (support/crafted_workbooks.h):
+// each is refused with its reason, or read, within a second or two of work and
+// a bounded peak; the format's own limits themselves still read.
 
 TEST(WorkbookBounds, CraftedWorkbooksAreRefusedQuicklyWithinBoundedMemory)
 {
-    using qvtest::RepeatedPart;
-    const QString dir = qvtest::tempDir();
     const QString prefix = QStringLiteral("无法打开Excel文件:");
-    const QString tooLarge = prefix + qv::xlread::reasonTooLarge();
-    const QString tooLong = prefix + qv::xlread::reasonTextTooLong();
-    const QString tooManyRows = prefix + qv::xlread::reasonTooManyRows();
-    EXPECT_EQ(tooLarge, QStringLiteral("无法打开Excel文件:文件内容太多,解开后超过了64 MB,请把数据分成几个较小的文件再导入"));
-    EXPECT_EQ(tooLong, QStringLiteral("无法打开Excel文件:单元格中的文字超过了32767个字符"));
-    EXPECT_EQ(tooManyRows, QStringLiteral("无法打开Excel文件:工作表超过了1048576行"));
+    EXPECT_EQ(prefix + qv::xlread::reasonTooLarge(),
+              QStringLiteral("无法打开Excel文件:文件内容太多,读入时要占用超过512 MB的内存,请把数据分成几个较小的文件再导入"));
+    EXPECT_EQ(prefix + qv::xlread::reasonUnpacksTooFar(),
+              QStringLiteral("无法打开Excel文件:文件中的内容解开后超过了文件本身的200倍,不是正常的Excel文件"));
+    EXPECT_EQ(prefix + qv::xlread::reasonTextTooLong(), QStringLiteral("无法打开Excel文件:单元格中的文字超过了32767个字符"));
+    EXPECT_EQ(prefix + qv::xlread::reasonTooManyRows(), QStringLiteral("无法打开Excel文件:工作表超过了1048576行"));
 
-    const QByteArray sheetHead = "<worksheet><sheetData>";
-    const QByteArray sheetTail = "</sheetData></worksheet>";
-    auto sheet = [&](const QByteArray &piece, qint64 times, const QByteArray &more = {}) {
-        return RepeatedPart{sheetHead, piece, times, more + sheetTail};
-    };
-    auto strings = [](const QByteArray &piece, qint64 times) {
-        return RepeatedPart{"<sst>", piece, times, "</sst>"};
-    };
-    auto zip = [](const RepeatedPart &sheetPart, std::map<QString, RepeatedPart> more = {}) {
-        return [=](const QString &path) { qvtest::writeDeflatedPackage(path, qvtest::workbookParts(sheetPart, more)); };
-    };
-    auto xls = [](const QList<QByteArray> &sst) {
-        return [=](const QString &path) { writeFile(path, compoundFile("Workbook", biffGlobals(sst))); };
-    };
-    // A file of 65 MB that is all hole but its first bytes: the file itself past the budget.
-    auto sparse = [](const QByteArray &magic) {
-        return [=](const QString &path) {
-            QFile f(path);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            f.write(magic);
-            ASSERT_TRUE(f.resize(qint64(65) << 20));
-        };
-    };
-    const QByteArray cell = "<c><v>1</v></c>";
-    const QByteArray longText = QByteArray(40000, 'a');
-
-    struct Case {
-        const char *name;
-        std::function<void(const QString &)> write;
-        QString error; ///< empty: it reads
-        int rows = 0;  ///< of a sheet that reads
-    };
-    const std::vector<Case> cases = {
-        // a sheet that unpacks to 80 MB: refused before anything is unpacked
-        {"huge sheet", zip(sheet("<row>" + cell.repeated(8) + "</row>", 80 << 20 >> 7)), tooLarge},
-        // a sheet within the budget whose millions of values are not
-        {"millions of values", zip(sheet("<row>" + cell.repeated(64) + "</row>", 40 << 20 >> 10)), tooLarge},
-        {"millions of shared strings", zip(sheet("<row><c t=\"s\"><v>0</v></c></row>", 1),
-                                           {{"xl/sharedStrings.xml", strings("<si><t>a</t></si>", 24 << 20 >> 4)}}),
-         tooLarge},
-        {"a shared string of 20 MB",
-         zip(sheet("<row><c t=\"s\"><v>0</v></c></row>", 1),
-             {{"xl/sharedStrings.xml", RepeatedPart{"<sst><si><t>", "a", 20 << 20, "</t></si></sst>"}}}),
-         tooLong},
-        {"a shared string past a cell's text",
-         zip(sheet("<row><c t=\"s\"><v>0</v></c></row>", 1),
-             {{"xl/sharedStrings.xml", strings("<si><t>" + longText + "</t></si>", 1)}}),
-         tooLong},
-        {"an inline string past a cell's text",
-         zip(sheet("<row><c t=\"inlineStr\"><is><t>" + longText + "</t></is></c></row>", 1)), tooLong},
-        {"a number of 40 000 digits", zip(sheet("<row><c><v>" + QByteArray(40000, '7') + "</v></c></row>", 1)), tooLong},
-        {"rows without numbers past the last row", zip(sheet("<row/>", 1048576, "<row>" + cell + "</row>")),
-         tooManyRows},
-        {"a row numbered past the last row", zip(sheet("<row r=\"1048577\">" + cell + "</row>", 1)), tooManyRows},
-        {"a zip file past the budget", sparse("PK\x03\x04"), tooLarge},
-        {"xls: millions of empty shared strings", xls(QList<QByteArray>(2000000, biffString({}))), tooLarge},
-        {"xls: a shared string past a cell's text", xls({biffString(longText)}), tooLong},
-        {"xls: a file past the budget", sparse(QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)), tooLarge},
-        // the format's own limits still read
-        {"rows without numbers up to the last row", zip(sheet("<row/>", 1048575, "<row>" + cell + "</row>")), {},
-         1048576},
-        {"a text of 32767 characters",
-         zip(sheet("<row><c t=\"inlineStr\"><is><t>" + QByteArray(32767, 'a') + "</t></is></c></row>", 1)), {}, 1},
-    };
-    for (const Case &c : cases) {
+    const QString path = qvtest::tempDir() + QStringLiteral("/book.xls");
+    for (const qvtest::CraftedWorkbook &c : qvtest::craftedWorkbooks()) {
         SCOPED_TRACE(c.name);
-        const QString path = dir + QStringLiteral("/book.xls");
         c.write(path);
         qvtest::PeakMemory peak;
         ASSERT_TRUE(peak.reset());
@@ -639,13 +480,93 @@ TEST(WorkbookBounds, CraftedWorkbooksAreRefusedQuicklyWithinBoundedMemory)
         }
         const double ms = threadMs() - start;
         EXPECT_EQ(error, c.error);
-        if (c.error.isEmpty()) {
-            EXPECT_EQ(rows, c.rows);
-        }
-        EXPECT_LT(peak.growthMb(), qvtest::peakBoundMb(200));
+        EXPECT_EQ(rows, c.rows);
+        EXPECT_LT(peak.growthMb(), qvtest::peakBoundMb(c.peakMb));
         EXPECT_LT(ms, qvtest::workBoundMs(2000)) << "a refusal comes within a second or two of work, not after minutes";
         QFile::remove(path);
     }
+}
+
+// A goods catalogue of 30 000 rows and 22 columns, a different short text in
+// every cell, reads in either format: what the reader holds at once bounds it,
+// not what passes through. The files are assembled here (inline strings in an
+// .xlsx package stored unpacked, LABEL records in an .xls) to keep the test fast.
+TEST(WorkbookBounds, ACatalogueOfThirtyThousandRowsReads)
+{
+    const int rows = 30000, cols = 22;
+    const auto text = [](int r, int c) { return QByteArray::number(qint64(r) * 64 + c, 36); };
+    static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "the records are written as the machine holds them");
+    const QString dir = qvtest::tempDir();
+
+    QByteArray sheetXml = "<worksheet><sheetData>";
+    sheetXml.reserve(qsizetype(rows + 1) * cols * 48);
+    // BIFF8: the globals (BOF, the one BOUNDSHEET, EOF), then the sheet's BOF, LABELs, EOF
+    const auto bof = [](quint16 kind) {
+        QByteArray b(16, '\0');
+        qToLittleEndian<quint16>(0x0600, b.data());
+        qToLittleEndian<quint16>(kind, b.data() + 2);
+        return qvtest::biffRecord(0x0809, b);
+    };
+    QByteArray boundSheet(6, '\0');
+    boundSheet += QByteArray("\x06\x00Sheet1", 8); // a short string: six Latin-1 characters
+    QByteArray stream = bof(0x0005) + qvtest::biffRecord(0x0085, boundSheet) + qvtest::biffRecord(0x000A, {});
+    qToLittleEndian<quint32>(quint32(stream.size()), stream.data() + 20 + 4); // BOUNDSHEET's offset: the sheet's BOF
+    stream += bof(0x0010);
+    stream.reserve(stream.size() + qsizetype(rows + 1) * cols * 24);
+    for (int r = 0; r <= rows; ++r) {
+        sheetXml += "<row>";
+        for (int c = 0; c < cols; ++c) {
+            const QByteArray t = r == 0 ? "T" + QByteArray::number(c + 1) : text(r, c);
+            sheetXml.append("<c t=\"inlineStr\"><is><t>").append(t).append("</t></is></c>");
+            // LABEL: row, column, format, the text's count, its flags (Latin-1) and characters
+            const quint16 label[] = {0x0204, quint16(9 + t.size()), quint16(r), quint16(c), 0, quint16(t.size())};
+            stream.append(reinterpret_cast<const char *>(label), sizeof label).append('\0').append(t);
+        }
+        sheetXml += "</row>";
+    }
+    sheetXml += "</sheetData></worksheet>";
+    stream += qvtest::biffRecord(0x000A, {});
+    writePackage(dir + "/catalogue.xlsx", minimalPackage(sheetXml));
+    qvtest::writeBytes(dir + "/catalogue.xls", qvtest::compoundFile("Workbook", stream));
+
+    for (const char *name : {"catalogue.xlsx", "catalogue.xls"}) {
+        SCOPED_TRACE(name);
+        QString error;
+        const Sheet sheet = Workbook::open(dir + "/" + name, &error).sheet(0, &error);
+        if (sheet.isNull()) {
+            ADD_FAILURE() << error.toStdString();
+            continue;
+        }
+        EXPECT_EQ(sheet.rowCount(), rows + 1);
+        EXPECT_EQ(sheet.columnCount(), cols);
+        EXPECT_EQ(sheet.cellText(0, 21), QStringLiteral("T22"));
+        for (const int r : {1, 12345, rows})
+            for (const int c : {0, 7, 21})
+                EXPECT_EQ(sheet.cellText(r, c), QString::fromLatin1(text(r, c))) << r << "," << c;
+    }
+}
+
+// The cells a walk over the used cells meets: one far cell is one step.
+TEST(WorkbookBounds, UsedCellsAreWalkedWithoutTheEmptySheet)
+{
+    const QString path = qvtest::tempDir() + "/used.xlsx";
+    writePackage(path, minimalPackage(R"(<worksheet><sheetData>
+<row r="3"><c r="B3"><v>1</v></c><c r="E3" t="inlineStr"><is><t>x</t></is></c></row>
+<row r="1048576"><c r="XFD1048576"><v>2</v></c></row></sheetData></worksheet>)"));
+    QString error;
+    const Sheet sheet = Workbook::open(path, &error).sheet(0, &error);
+    ASSERT_FALSE(sheet.isNull()) << error.toStdString();
+    EXPECT_EQ(sheet.rowCount(), 1048576);
+    EXPECT_EQ(sheet.columnCount(), 16384);
+    EXPECT_EQ(sheet.nextUsedRow(0), 2);
+    EXPECT_EQ(sheet.nextUsedRow(2), 2);
+    EXPECT_EQ(sheet.nextUsedRow(3), 1048575);
+    EXPECT_EQ(sheet.nextUsedRow(1048576), 1048576);
+    EXPECT_EQ(sheet.usedColumns(2), (std::vector<int>{1, 4}));
+    EXPECT_EQ(sheet.usedColumns(1048575), (std::vector<int>{16383}));
+    EXPECT_TRUE(sheet.usedColumns(0).empty());
+    EXPECT_TRUE(sheet.usedColumns(-1).empty());
+    EXPECT_TRUE(Sheet().usedColumns(0).empty());
 }
 
 // ---------------------------------------------------------------------------
