@@ -18,6 +18,7 @@
 #include "platform/excel/workbook_reader.h"
 #include "platform/excel/xls_writer.h"
 #include "platform/excel/xlsx_writer.h"
+#include "support/peak_memory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,7 +31,6 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
-#include <malloc.h>
 #include <zlib.h>
 
 #include <cstdio>
@@ -94,31 +94,6 @@ bool writeCatalogue(const QString &path, int rows)
     return true;
 }
 
-// ---------------------------------------------------------------------------
-// The process's peak: what the allocator holds free is handed back, the
-// kernel's mark reset to what is resident, read again after the work.
-
-qint64 statusKb(const QByteArray &name)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith(name + ':'))
-            return line.mid(name.size() + 1).trimmed().split(' ').value(0).toLongLong();
-    return -1;
-}
-
-qint64 resetPeak()
-{
-    malloc_trim(0);
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-    f.close();
-    return statusKb("VmRSS");
-}
-
 // Runs `read` (returning the cells it met) once an iteration, timing it alone
 // and keeping the highest peak growth.
 void measure(benchmark::State &state, const std::function<qint64()> &read)
@@ -127,11 +102,12 @@ void measure(benchmark::State &state, const std::function<qint64()> &read)
     qint64 cells = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const qint64 base = resetPeak();
+        qvtest::PeakMemory peak;
+        peak.reset();
         state.ResumeTiming();
         cells = read();
         state.PauseTiming();
-        peakMb = std::max(peakMb, double(statusKb("VmHWM") - base) / 1024);
+        peakMb = std::max(peakMb, peak.growthMb());
         state.ResumeTiming();
         if (cells <= 0) {
             state.SkipWithError("nothing read");

@@ -157,15 +157,20 @@ protected:
     /// it connects when it starts (the instance started when it is down).
     static StoredResult startTheProgram()
     {
+        const StoredResult r = connectAsTheProgramStarts();
+        qv::closeConnection(qv::kConnCatalogue);
+        return r;
+    }
+    /// The same, its catalogue connection left open for the caller to look at.
+    static StoredResult connectAsTheProgramStarts()
+    {
         Tserver server;
         server.DataSource = localSocketDir();
         server.dlm = QStringLiteral("sa");
         server.dkh = QString::number(localInstancePort());
         storeConnection(server, kModeAutomatic);
         cur_server = Tserver{};
-        const StoredResult r = connectStored();
-        qv::closeConnection(qv::kConnCatalogue);
-        return r;
+        return connectStored();
     }
     /// sa's role as the server tells it: superuser=createrole=its memberships.
     static QString saRole()
@@ -1062,13 +1067,7 @@ TEST_F(LocalInstance, LibpqsEnvironmentChangesNoConnection)
             for (const auto &[name, value] : c.vars)
                 EXPECT_FALSE(qEnvironmentVariableIsSet(name)) << name;
         }
-        Tserver server;
-        server.DataSource = localSocketDir();
-        server.dlm = QStringLiteral("sa");
-        server.dkh = QString::number(localInstancePort());
-        storeConnection(server, kModeAutomatic);
-        cur_server = Tserver{};
-        const StoredResult r = connectStored();
+        const StoredResult r = connectAsTheProgramStarts();
         ASSERT_EQ(r.status, StoredResult::Connected) << r.error.toStdString();
         const QStringList session = qvtest::rowsOf(
             qv::conn(qv::kConnCatalogue),

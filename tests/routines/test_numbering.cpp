@@ -93,15 +93,29 @@ protected:
             return {};
         return {q.value(0).toString(), q.value(1).toString(), q.value(2).toString()};
     }
+    struct Scenario;
+    /// Empties the counters and targets, then lays down what `s` says is there.
+    void lay(const Scenario &s);
 };
 
-struct Scenario {
+struct Numbering::Scenario {
     const char *name;
     QList<std::pair<QString, QStringList>> existing; ///< table -> numbers already there
     QList<QStringList> counters;                     ///< preset sp_lsh rows: dh, lsh, zhdh
     QList<std::pair<Draw, QString>> draws;           ///< call -> expected number ("" = failure)
     QStringList finalRow;                            ///< lsh, zhdh, mc of the last draw's series
 };
+
+void Numbering::lay(const Scenario &s)
+{
+    qv::execScript(db(), QStringLiteral("delete from sp_lsh; delete from qvt_cgjhb; delete from qvt_ryb; delete from qvt_columnb"));
+    for (const auto &[table, numbers] : s.existing)
+        for (const QString &n : numbers)
+            qv::exec(db(), QStringLiteral("insert into %1 values (:n)").arg(table), {{"n", n}});
+    for (const QStringList &c : s.counters)
+        qv::exec(db(), QStringLiteral("insert into sp_lsh (dh, lsh, zhdh) values (:dh, :lsh, :zhdh)"),
+                 {{"dh", c[0]}, {"lsh", c[1]}, {"zhdh", c[2]}});
+}
 
 TEST_F(Numbering, SeriesDrawTheExpectedNumbers)
 {
@@ -168,13 +182,7 @@ TEST_F(Numbering, SeriesDrawTheExpectedNumbers)
     for (const Scenario &s : scenarios) {
         SCOPED_TRACE(s.name);
         SCOPED_TRACE(how);
-        qv::execScript(db(), QStringLiteral("delete from sp_lsh; delete from qvt_cgjhb; delete from qvt_ryb; delete from qvt_columnb"));
-        for (const auto &[table, numbers] : s.existing)
-            for (const QString &n : numbers)
-                qv::exec(db(), QStringLiteral("insert into %1 values (:n)").arg(table), {{"n", n}});
-        for (const QStringList &c : s.counters)
-            qv::exec(db(), QStringLiteral("insert into sp_lsh (dh, lsh, zhdh) values (:dh, :lsh, :zhdh)"),
-                     {{"dh", c[0]}, {"lsh", c[1]}, {"zhdh", c[2]}});
+        lay(s);
         for (const auto &[d, expected] : s.draws)
             EXPECT_EQ(draw(db(), d), expected) << qPrintable(d.dh);
         EXPECT_EQ(counterRow(s.draws.last().first.dh), s.finalRow);
@@ -216,13 +224,7 @@ TEST_F(Numbering, BatchDrawsTheSameNumbersWithOneCounterWrite)
                                           " where relname = 'sp_lsh'");
     for (const Scenario &s : scenarios) {
         SCOPED_TRACE(s.name);
-        qv::execScript(db(), QStringLiteral("delete from sp_lsh; delete from qvt_cgjhb; delete from qvt_ryb; delete from qvt_columnb"));
-        for (const auto &[table, numbers] : s.existing)
-            for (const QString &n : numbers)
-                qv::exec(db(), QStringLiteral("insert into %1 values (:n)").arg(table), {{"n", n}});
-        for (const QStringList &c : s.counters)
-            qv::exec(db(), QStringLiteral("insert into sp_lsh (dh, lsh, zhdh) values (:dh, :lsh, :zhdh)"),
-                     {{"dh", c[0]}, {"lsh", c[1]}, {"zhdh", c[2]}});
+        lay(s);
         qv::Transaction tx(db());
         const int start = qv::scalar(db(), writes).toInt();
         qv::SerialBatch batch(db());
