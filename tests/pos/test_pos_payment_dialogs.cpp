@@ -16,6 +16,7 @@
 
 #include "platform/core/password.h"
 #include "platform/ui/message_recorder.h"
+#include "platform/ui/text_bound.h"
 #include "shell/cur_user.h"
 #include "support/ui.h"
 
@@ -431,6 +432,42 @@ TEST_F(PosPayDialogs, LineEditRefusals)
 } // namespace
 
 namespace {
+
+// 修改备注 and 修改条码 take at most what the line's column keeps (bz 250,
+// sptxm 100 characters): a longer text pasted is cut there, the longest
+// whole is stored and saved; the number modes take their numbers unbounded
+// by it, the dialog being the same one.
+TEST_F(PosPayDialogs, LineEditTextsTakeAtMostTheirColumnsLength)
+{
+    TestSaleHost host;
+    host.addLine(2, 10, 20);
+    host.state.dl_czybh = QStringLiteral("00000");
+    host.state.dl_czymc = QStringLiteral("管理员");
+    Tsp_posxs_xgslselect_frm dialog(host);
+    const struct {
+        const char *lx, *field;
+        int bound; ///< 0: none
+    } cases[] = {{"xgbz", "bz", 250}, {"xgtxm", "sptxm", 100}, {"xgsl", "sl", 0}, {"xgbz", "bz", 250}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.lx);
+        dialog.lx = QString::fromLatin1(c.lx);
+        dialog.FormShow();
+        EXPECT_EQ(qv::textBound(dialog.Edit16), c.bound);
+        if (c.bound == 0)
+            continue;
+        dialog.Edit16->insert(QString(c.bound + 30, QLatin1Char('x'))); // as a paste inserts it
+        EXPECT_EQ(dialog.Edit16->text().size(), c.bound);
+        recorder().clear();
+        dialog.SpeedButton1Click();
+        EXPECT_EQ(recorder().texts(), QStringList{});
+        EXPECT_EQ(host.lines.str(QString::fromLatin1(c.field)), QString(c.bound, QLatin1Char('x')));
+    }
+    // the longest texts go to the server as they are
+    qv::exec(db(), QStringLiteral("insert into sp_posjlb (djbh, spbh, bz, sptxm) values ('P1', 'G1', :bz, :txm)"),
+             {{"bz", host.lines.str(QStringLiteral("bz"))}, {"txm", host.lines.str(QStringLiteral("sptxm"))}});
+    EXPECT_EQ(rows("select char_length(bz) || '/' || char_length(sptxm) from sp_posjlb where djbh = 'P1'"),
+              QStringList{"250/100"});
+}
 
 // Line edits go through the lines' posting rule: a typed amount stays, a
 // later quantity change recalculates it, a negative price is refused at the
