@@ -198,6 +198,45 @@ TEST_F(PosPayDialogs, SplitCardThenCash)
     EXPECT_EQ(recorder().texts(), QStringList());
 }
 
+// A split payment at the counter's screens (1024 × 768 and 1366 × 768, the
+// default buttons and 100-pixel ones): the payment dialog shows each row of
+// 银行卡 and 现金 whole in its grid, with the footers under them.
+TEST_F(PosPayDialogs, SplitPaymentRowsStandWholeInTheDialog)
+{
+    for (const int buttons : {100, 60}) {
+        SCOPED_TRACE(buttons);
+        TestSaleHost host;
+        host.types.insert(1, {QStringLiteral("银行卡"), {}, {}});
+        host.state.pos_sklb_w = buttons;
+        host.state.pos_sklb_h = buttons;
+        host.addLine(5, 17.5, 87.5);
+        host.state.posxs_dysk = QStringLiteral("N");
+        Tsp_posxs_sk_frm pay(host);
+        pay.FormShow();
+        typeAmounts({QStringLiteral("20")});
+        pay.payTypeClick(QStringLiteral("银行卡"));
+        ASSERT_EQ(pay.ClientDataSet1->recordCount(), 1) << recorder().texts().join('|').toStdString();
+        typeAmounts({QStringLiteral("10")});
+        pay.payTypeClick(QStringLiteral("现金"));
+        ASSERT_EQ(pay.ClientDataSet1->recordCount(), 2) << recorder().texts().join('|').toStdString();
+        for (const QSize screen : {QSize(1024, 768), QSize(1366, 768)}) {
+            SCOPED_TRACE(screen.width());
+            pay.adjustSize();
+            pay.resize(pay.size().boundedTo(screen));
+            pay.show();
+            qvtest::pump();
+            qv::DataGrid *g = pay.DBGridEh1;
+            for (int row = 0; row < 2; ++row) {
+                const QRect r = g->visualRect(g->gridModel()->index(row, 0));
+                EXPECT_TRUE(r.top() >= 0 && r.bottom() <= g->viewport()->height())
+                    << "row " << row + 1 << " at y " << r.top() << ".." << r.bottom() << ", the rows "
+                    << g->viewport()->height() << " high";
+            }
+            pay.hide();
+        }
+    }
+}
+
 // The member card short of the balance: without overdraft the card row goes,
 // nothing is stored and no number is drawn; with overdraft the warning and the
 // sale stored. A return takes only cash.
