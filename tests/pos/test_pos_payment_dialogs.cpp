@@ -221,8 +221,9 @@ TEST_F(PosPayDialogs, SplitPaymentRowsStandWholeInTheDialog)
         ASSERT_EQ(pay.ClientDataSet1->recordCount(), 2) << recorder().texts().join('|').toStdString();
         for (const QSize screen : {QSize(1024, 768), QSize(1366, 768)}) {
             SCOPED_TRACE(screen.width());
-            pay.adjustSize();
-            pay.resize(pay.size().boundedTo(screen));
+            // as small as the window can be made, and as it opens
+            for (const QSize size : {QSize(0, 0), pay.sizeHint().boundedTo(screen)}) {
+            pay.resize(size.expandedTo(pay.minimumSizeHint()));
             pay.show();
             qvtest::pump();
             qv::DataGrid *g = pay.DBGridEh1;
@@ -233,6 +234,7 @@ TEST_F(PosPayDialogs, SplitPaymentRowsStandWholeInTheDialog)
                     << g->viewport()->height() << " high";
             }
             pay.hide();
+            }
         }
     }
 }
