@@ -6,6 +6,7 @@
 #include "platform/grid/gridfind.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QCalendarWidget>
 #include <QClipboard>
 #include <QComboBox>
@@ -2176,6 +2177,9 @@ void DataGrid::syncFromDataset()
                                                                                          : QItemSelectionModel::NoUpdate));
         m_syncing = false;
     }
+    // a row clicked stays under the pointer, as the view scrolls nothing on a press
+    if (QGuiApplication::mouseButtons() != Qt::NoButton)
+        return;
     // the row the window moved to (a line appended, a line removed, a find)
     // is the row the operator sees: the next key or 删行 acts on it
     scrollTo(want);
