@@ -1,10 +1,13 @@
 // The line import of a purchase receipt (采购进货 → 导入) on an account set
 // with 10 000 goods: (a) a workbook of 10 000 rows, one per goods, read into
-// a new receipt's lines through the program's own path (the edit window's
-// 导入, the import dialog's 确定: a look-up and the pricing of each row, the
-// checks, the line appended to the grid's dataset); (b) its floor in the
-// same run: the same workbook read, the same goods read by one select and
-// the same values appended to the lines of a new receipt by minimal code.
+// a new receipt's lines through the program's own path, the edit window shown
+// as the operator sees it (the edit window's 导入, the import dialog's 确定: a
+// look-up and the pricing of each row, the checks, the line appended to the
+// grid's dataset, the progress window and the grid repainting as the rows
+// come); (b) its floor in the same run: the same workbook read, the same goods
+// read by one select and the same values appended to the lines of a new
+// receipt, shown the same way, by minimal code (its grid told once, at the end).
+// With QT_QPA_PLATFORM=xcb under an X server the windows are real ones.
 // Once per run both are checked to leave the same lines. The ratio (a)/(b)
 // is what counts; a row's cost that grows with the lines already held shows
 // as (a) growing faster than the rows (`--lines=1000,10000`).
@@ -26,6 +29,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSqlQuery>
 
 #include <memory>
@@ -85,6 +89,8 @@ std::unique_ptr<Tsp_cgjhgladd_frm> newReceipt()
     w->findChild<QLineEdit *>(QStringLiteral("Edit3"))->setText(QStringLiteral("S1"));
     w->Edit3Exit();
     w->findChild<QComboBox *>(QStringLiteral("ComboBox120"))->setEditText(QStringLiteral("主仓库"));
+    w->show(); // the figure is the operator's: the grid paints as the rows come
+    QCoreApplication::processEvents();
     return w;
 }
 
@@ -104,6 +110,7 @@ void importThroughTheWindow(Tsp_cgjhgladd_frm &w, const QString &book)
     };
     w.lines()->SpeedButton34Click();
     g_operator->onModal = nullptr;
+    QCoreApplication::processEvents(); // the grid painted with the last rows
 }
 
 /// (b) the floor: the sheet read, its goods read by one select, the same
@@ -119,6 +126,12 @@ void importByHand(qv::Dataset *lines, const QString &book)
     QSqlQuery q = qv::exec(db(), QStringLiteral("select spbh, spmc, sptxm, spgg, spdwmc, spflbh, spflmc from sp_spb"
                                                 " where spbh = any(cast(:n as text[]))"),
                            {{"n", QStringLiteral("{%1}").arg(numbers.join(QLatin1Char(',')))}});
+    // a shown grid is told of the rows once, when they are all in
+    lines->disableControls();
+    const auto tell = qScopeGuard([lines] {
+        lines->enableControls();
+        QCoreApplication::processEvents();
+    });
     QHash<QString, QStringList> goods;
     while (q.next()) {
         QStringList v;

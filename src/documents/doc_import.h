@@ -69,6 +69,7 @@ protected:
     bool importRow(QSqlDatabase db, const qv::ImportRow &row) override;
     QString refusalText(int rowNumber, const QString &message) const override;
     void runEnded(bool kept) override;
+    qv::Dataset *shownRows() const override { return m_target.lines; }
     void done(int r) override;
     void closeEvent(QCloseEvent *event) override;
 

@@ -43,6 +43,7 @@ protected:
     bool importRow(QSqlDatabase db, const qv::ImportRow &row) override;
     QString refusalText(int rowNumber, const QString &message) const override;
     void runEnded(bool kept) override;
+    qv::Dataset *shownRows() const override { return m_target.lines ? m_target.lines->dataset() : nullptr; }
 
 private:
     SettlementImportConfig m_config;

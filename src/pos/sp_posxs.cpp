@@ -820,6 +820,11 @@ void Tsp_posxs_frm::Timer1Timer()
     if (str_jbts == QLatin1String("Y") && now >= Label114->text()) {
         str_jbts = QStringLiteral("N");
         qv::showInfo(QStringLiteral("交班时间[") + Label114->text() + QStringLiteral("]已到,请及时交班!"), this);
+        // the reminder came by itself, maybe over a dialog of the sale (the
+        // payment): the cashier goes on where the reminder found him
+        QWidget *over = QApplication::activeModalWidget();
+        if (!over || over == this)
+            backAtTheSale();
     }
 }
 
@@ -842,6 +847,7 @@ void Tsp_posxs_frm::focusEntry()
 {
     QLineEdit *box = pos_gbwz == QLatin1String("1") ? Edit201 : Edit202;
     box->setFocus();
+    box->selectAll(); // a code left in the box (a refused scan) is replaced by the next one
 }
 
 void Tsp_posxs_frm::clearall()
@@ -908,6 +914,7 @@ bool Tsp_posxs_frm::eventFilter(QObject *watched, QEvent *event)
                 ds.post();
             } catch (const qv::DatasetError &e) {
                 qv::reportUncaught(e, this); // the line's refusal, as the grid shows it
+                backAtTheSale();
             }
             return true;
         }
@@ -964,14 +971,17 @@ void Tsp_posxs_frm::enterCode(bool byBarcode)
     box->setText(code);
     if (code.isEmpty())
         return;
-    if (Label300->text().isEmpty()) {
-        qv::showInfo(QStringLiteral("POS单号不能为空!"), this);
-        return;
-    }
-    auto back = [box] {
+    // after a refusal the code stays in its box, selected: the next scan replaces it
+    auto back = [this, box] {
         box->setFocus();
         box->selectAll();
+        activateAgain();
     };
+    if (Label300->text().isEmpty()) {
+        qv::showInfo(QStringLiteral("POS单号不能为空!"), this);
+        back();
+        return;
+    }
     // Goods numbers keep "%" and "_" as wildcards, as in every goods-number box.
     const QString bound = byBarcode ? code : QLatin1Char('%') + code + QLatin1Char('%');
     Tsp_posxs_spkcselect_frm *dialog = stockDialog();
@@ -1019,7 +1029,8 @@ void Tsp_posxs_frm::enterCode(bool byBarcode)
         return;
     }
     if (found.size() == 1) {
-        dialog->addposxs();
+        if (!dialog->addposxs()) // stopped or deleted goods: refused
+            back();
         return;
     }
     {

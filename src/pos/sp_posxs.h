@@ -179,7 +179,7 @@ public:
 
     Tsp_posxs_spkcselect_frm *stockDialog();
 
-    /// The cursor to the box where the next goods are awaited.
+    /// The cursor to the box where the next goods are awaited, its text selected.
     void focusEntry();
     /// Makes the window the active one again after windows over it closed.
     void activateAgain();

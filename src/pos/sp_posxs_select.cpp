@@ -5,7 +5,9 @@
 #include "platform/core/typed_number.h"
 #include "platform/dataset/dataset.h"
 #include "platform/db/db.h"
+#include "platform/db/text_lengths.h"
 #include "platform/ui/bare_dialog.h"
+#include "platform/ui/text_bound.h"
 #include "pos/pos_activity_check.h"
 #include "pos/pos_authorise.h"
 #include "pos/pos_member_lookup.h"
@@ -249,6 +251,8 @@ void Tsp_posxs_xgslselect_frm::FormShow()
     const QString field = QString::fromLatin1(m->field);
     Edit15->setText(m->mask && !lines.isNull(field) ? qv::formatFloat(*m->mask, lines.num(field)) : lines.str(field));
     Edit16->clear();
+    // a remark or barcode takes at most what the line's column keeps
+    qv::setTextBound(Edit16, m->mask ? 0 : qv::textLength(QStringLiteral("sp_posjlb"), field));
     Edit16->setFocus();
 }
 

@@ -16,11 +16,13 @@
 
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QShortcut>
 #include <QToolButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 using qv::pos::Payment;
@@ -231,6 +233,13 @@ Tsp_posxs_sk_frm::Tsp_posxs_sk_frm(qv::pos::PosSaleHost &host, Payment::Variant 
     add_count_footer(DBGridEh1, false);
     set_footer_format(DBGridEh1, QStringLiteral("合计"),
                       reductions ? QStringLiteral("je,jm,ys,sje,zlje") : QStringLiteral("je,ys,sje,zlje"), cur_sz.je);
+    // However small the window is made (the screen, the window manager), the
+    // rows of a split payment stand whole: titles, three rows, the footers
+    // and the bar of the columns wider than the dialog
+    const int rowPx = DBGridEh1->rowHeightPx();
+    DBGridEh1->setMinimumHeight(2 * DBGridEh1->frameWidth() + DBGridEh1->horizontalHeader()->sizeHint().height()
+                                + 3 * rowPx + DBGridEh1->footerRowCount() * (rowPx + 1)
+                                + DBGridEh1->horizontalScrollBar()->sizeHint().height());
     layout->addWidget(DBGridEh1);
     for (QWidget *w2 : {static_cast<QWidget *>(Edit21), static_cast<QWidget *>(Edit22), static_cast<QWidget *>(Edit23),
                         static_cast<QWidget *>(DBGridEh1)})

@@ -18,6 +18,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QToolButton>
@@ -267,8 +269,24 @@ void ExcelImportDialog::SpeedButton1Click()
     QString failure;
     bool stopped = false;
     m_stopAsked = false;
+    // the grid showing the rows follows them at the progress's rate: a grid
+    // told of each row repaints and lays out thousands of times
+    QPointer<Dataset> shown = shownRows();
+    if (shown)
+        shown->disableControls();
+    auto tellShown = qScopeGuard([&shown] {
+        if (shown)
+            shown->enableControls();
+    });
     {
         ProgressRun progress(rows - top - 1);
+        if (shown)
+            progress.setRefresh([&shown] {
+                if (shown) {
+                    shown->enableControls();
+                    shown->disableControls();
+                }
+            });
         if (ADOQuery_gd_temp)
             ADOQuery_gd_temp->disableControls();
         try {
@@ -319,6 +337,9 @@ void ExcelImportDialog::SpeedButton1Click()
             ADOQuery_gd_temp->enableControls();
     }
     runEnded(failure.isEmpty() && !stopped);
+    tellShown.dismiss(); // the rows as the run left them are shown before its message
+    if (shown)
+        shown->enableControls();
     if (!failure.isEmpty() || stopped) {
         reopenTarget();
         if (!failure.isEmpty())

@@ -127,6 +127,11 @@ protected:
     virtual void runEnded(bool kept) { Q_UNUSED(kept) }
     /// The message of a completed run; by default "数据导入成功!".
     virtual QString successText() const;
+    /// The rows a run adds to as a window's grid shows them (a document's
+    /// lines), or nullptr. While the run lasts their views are told of the
+    /// rows added at the progress's rate, not at every row (ProgressRun), and
+    /// once more when the run ended.
+    virtual Dataset *shownRows() const { return nullptr; }
     /// The duplicate-name question of a row (after CheckBox2): 是 skips the
     /// row (true), 否 imports it; 中断 ends the run as the progress dialog's
     /// 中断 does (true: the row is skipped and the run then stops).

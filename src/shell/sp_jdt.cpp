@@ -130,11 +130,16 @@ ProgressRun::~ProgressRun()
 
 bool ProgressRun::step()
 {
-    QCoreApplication::processEvents();
-    if (!sp_jdt_frm)
-        return false;
-    sp_jdt_frm->ProgressBar1->setValue(sp_jdt_frm->ProgressBar1->value() + 1);
-    return sp_jdt_frm->temp_stop != QLatin1String("Y");
+    ++m_done;
+    if (!m_shown.isValid() || m_shown.elapsed() >= kRefreshMs) {
+        if (sp_jdt_frm)
+            sp_jdt_frm->ProgressBar1->setValue(m_done);
+        if (m_refresh)
+            m_refresh();
+        QCoreApplication::processEvents();
+        m_shown.start();
+    }
+    return !stopped();
 }
 
 bool ProgressRun::stopped() const { return !sp_jdt_frm || sp_jdt_frm->temp_stop == QLatin1String("Y"); }

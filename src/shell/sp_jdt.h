@@ -4,6 +4,7 @@
 // use it through qv::ProgressRun, which also keeps the rest of the program
 // disabled while the loop keeps the event loop turning.
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QPointer>
 
 #include <functional>
@@ -39,12 +40,19 @@ namespace qv {
 
 /// One run of the progress protocol: creates the global dialog with the
 /// bar's maximum, disables every other window, shows it without modality;
-/// step() after each item processes pending events, advances the bar and
-/// answers false once the operator pressed "中断&Q"; the destructor
-/// re-enables the windows, puts their focus back where it was and frees the
-/// dialog.
+/// step() after each item counts it and answers false once the operator
+/// pressed "中断&Q"; the destructor re-enables the windows, puts their focus
+/// back where it was and frees the dialog.
+///
+/// The program is shown at a rate the eye follows, not at every item: the
+/// first step, and then a step once kRefreshMs passed since the last showing,
+/// moves the bar to the count, runs the refresh (a window tells its grid of
+/// the rows added meanwhile) and processes pending events (paints, the stop
+/// button). A run of thousands of items costs a few dozen repaints.
 class ProgressRun {
 public:
+    static constexpr int kRefreshMs = 100;
+
     /// `label`: the dialog's text over its bar (default "进度"), shown from the start.
     explicit ProgressRun(int maximum, const QString &label = QString());
     ~ProgressRun();
@@ -53,10 +61,15 @@ public:
 
     bool step();
     bool stopped() const;
+    /// Runs `refresh` at each showing, before the events are processed.
+    void setRefresh(std::function<void()> refresh) { m_refresh = std::move(refresh); }
 
 private:
     QList<QPointer<QWidget>> m_disabled;
     QList<QPointer<QWidget>> m_focus; ///< the focus of each window as the run began
+    std::function<void()> m_refresh;
+    QElapsedTimer m_shown; ///< since the last showing; invalid before the first step
+    int m_done = 0;
 };
 
 /// Runs `work` on a worker thread inside the progress dialog of a

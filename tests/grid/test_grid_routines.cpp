@@ -663,8 +663,9 @@ TEST_F(GridRoutines, AListWindowShowsAQueryWithFootersFormatsLayoutAndExport)
     list.show();
     qvtest::pump();
 
+    // 总额 widened from 90 to show its footer total 2,011,700.00 whole
     EXPECT_EQ(grid_layout_text(g), QStringLiteral(
-        ";djbh/000901;kdrq/000851;spbh/000600;dj/000701;djsl/000601;je/000901;ze/000901;ywyxm/000701"));
+        ";djbh/000901;kdrq/000851;spbh/000600;dj/000701;djsl/000601;je/000901;ze/000971;ywyxm/000701"));
     EXPECT_EQ(g->frozenColumns(), 2);
     EXPECT_EQ(g->footerText(0, 1), QStringLiteral("200"));
     EXPECT_EQ(g->footerText(g->columnByField("ze")->index(), 1), QStringLiteral("2,011,700.00"));

@@ -4,7 +4,8 @@
 // their owners; under X with a window manager, QT_QPA_PLATFORM=xcb, also in
 // its stacking order); the sale's dialogs carry the close box only and none
 // stays minimised; after a function, by a click or after its dialog, the
-// next scan goes into the sale. The help and the progress windows opened
+// next scan goes into the sale (a refused code, left selected in its box, is
+// replaced by it). The help and the progress windows opened
 // over the sale stand above it the same way, and a question that drops or
 // closes something keeps it on the Enter of a code scanned into it.
 #include "pos_sale_counter_fixture.h"
@@ -38,6 +39,7 @@
 #include <QAction>
 #include <QScopeGuard>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
@@ -722,13 +724,46 @@ TEST_F(CounterWindowsTest, EveryFunctionEndsAtTheSaleWindow)
     };
     const QString printFailed =
         qv::pos::kMsgReceiptPrintFailed.arg(QStringLiteral("找不到打印机“没有这台打印机”"));
+    run("insert into sp_spb (spbh, spmc, spdwmc, sptxm, sppfj, spsj, spbdz, spty) values"
+        " ('G9', '旧笔', '个', '690009', 8, 10, 'Y', 'Y')"); // stopped
     atTheCounter([&](Tsp_posxs_frm &w) {
         host.receiptPrinter = QStringLiteral("没有这台打印机"); // the receipts' print fails
         const struct {
             const char *name;
             std::function<void()> run;
-            QStringList texts; ///< the messages the function showed, in order
+            QStringList texts;       ///< the messages the function showed, in order
+            QLineEdit *box = nullptr; ///< where the cursor ends (nullptr: the barcode box)
+            const char *left = "";   ///< the text it leaves there, selected
         } functions[] = {
+            // the messages the window shows by itself
+            {"the hand-over reminder over the grid",
+             [&] {
+                 w.str_jbts = QStringLiteral("Y");
+                 w.int_jbts = 11;
+                 w.Label114->setText(QStringLiteral("2000-01-01 08:00:00"));
+                 w.DBGridEh1->setFocus();
+                 w.Timer1Timer();
+             },
+             {QStringLiteral("交班时间[2000-01-01 08:00:00]已到,请及时交班!")}},
+            {"an unknown barcode", [&] { scan(w, "699999"); }, {QStringLiteral("不存在这个条码699999的商品信息!")},
+             w.Edit202, "699999"},
+            {"an unknown goods number",
+             [&] {
+                 w.Edit201->setFocus();
+                 scan(w, "ZZ9");
+             },
+             {QStringLiteral("不存在这个商品编号ZZ9的商品信息!")}, w.Edit201, "ZZ9"},
+            {"stopped goods, the one match", [&] { scan(w, "690009"); }, {QStringLiteral("此商品信息已停用!")},
+             w.Edit202, "690009"},
+            {"the grid's Enter, refused",
+             [&] {
+                 w.ClientDataSet1.edit();
+                 w.ClientDataSet1.setValue(QStringLiteral("dj"), -1);
+                 w.DBGridEh1->setFocus();
+                 QTest::keyClick(w.DBGridEh1, Qt::Key_Return);
+                 w.ClientDataSet1.cancel(); // the line as it was, for the next scan
+             },
+             {QStringLiteral("发生如下异常：\n必须为不能小于零的小数类型的单价!")}},
             {"会员充值, the receipt's print failed", [&] { w.runFunction(QStringLiteral("会员充值")); },
              {printFailed}},
             {"会员卡 clicked, refused",
@@ -760,9 +795,12 @@ TEST_F(CounterWindowsTest, EveryFunctionEndsAtTheSaleWindow)
             if (underX())
                 (void)QTest::qWaitFor([&w] { return QApplication::activeWindow() == &w; }, 1000);
             EXPECT_EQ(QApplication::activeWindow(), &w);
-            EXPECT_EQ(w.focusWidget(), w.Edit202);
+            QLineEdit *box = f.box ? f.box : w.Edit202;
+            EXPECT_EQ(w.focusWidget(), box);
+            EXPECT_EQ(box->text(), QString::fromLatin1(f.left));
+            EXPECT_EQ(box->selectedText(), box->text()) << "the next scan replaces what the box holds";
             const int before = w.ClientDataSet1.recordCount();
-            scan(w, "690002");
+            scan(w, box == w.Edit201 ? "G2" : "690002");
             EXPECT_EQ(w.ClientDataSet1.recordCount(), before + 1) << rec().texts().join('|').toStdString();
         }
     });

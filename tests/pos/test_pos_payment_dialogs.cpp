@@ -16,6 +16,7 @@
 
 #include "platform/core/password.h"
 #include "platform/ui/message_recorder.h"
+#include "platform/ui/text_bound.h"
 #include "shell/cur_user.h"
 #include "support/ui.h"
 
@@ -195,6 +196,47 @@ TEST_F(PosPayDialogs, SplitCardThenCash)
     EXPECT_EQ(rows("select sklb || trim_scale(je) from sp_posskb order by id"), (QStringList{"会员卡30", "现金57.5"}));
     EXPECT_EQ(rows("select trim_scale(hysyje)::text from sp_wldw_hysyjeb"), QStringList{"70"});
     EXPECT_EQ(recorder().texts(), QStringList());
+}
+
+// A split payment at the counter's screens (1024 × 768 and 1366 × 768, the
+// default buttons and 100-pixel ones): the payment dialog shows each row of
+// 银行卡 and 现金 whole in its grid, with the footers under them.
+TEST_F(PosPayDialogs, SplitPaymentRowsStandWholeInTheDialog)
+{
+    for (const int buttons : {100, 60}) {
+        SCOPED_TRACE(buttons);
+        TestSaleHost host;
+        host.types.insert(1, {QStringLiteral("银行卡"), {}, {}});
+        host.state.pos_sklb_w = buttons;
+        host.state.pos_sklb_h = buttons;
+        host.addLine(5, 17.5, 87.5);
+        host.state.posxs_dysk = QStringLiteral("N");
+        Tsp_posxs_sk_frm pay(host);
+        pay.FormShow();
+        typeAmounts({QStringLiteral("20")});
+        pay.payTypeClick(QStringLiteral("银行卡"));
+        ASSERT_EQ(pay.ClientDataSet1->recordCount(), 1) << recorder().texts().join('|').toStdString();
+        typeAmounts({QStringLiteral("10")});
+        pay.payTypeClick(QStringLiteral("现金"));
+        ASSERT_EQ(pay.ClientDataSet1->recordCount(), 2) << recorder().texts().join('|').toStdString();
+        for (const QSize screen : {QSize(1024, 768), QSize(1366, 768)}) {
+            SCOPED_TRACE(screen.width());
+            // as small as the window can be made, and as it opens
+            for (const QSize size : {QSize(0, 0), pay.sizeHint().boundedTo(screen)}) {
+            pay.resize(size.expandedTo(pay.minimumSizeHint()));
+            pay.show();
+            qvtest::pump();
+            qv::DataGrid *g = pay.DBGridEh1;
+            for (int row = 0; row < 2; ++row) {
+                const QRect r = g->visualRect(g->gridModel()->index(row, 0));
+                EXPECT_TRUE(r.top() >= 0 && r.bottom() <= g->viewport()->height())
+                    << "row " << row + 1 << " at y " << r.top() << ".." << r.bottom() << ", the rows "
+                    << g->viewport()->height() << " high";
+            }
+            pay.hide();
+            }
+        }
+    }
 }
 
 // The member card short of the balance: without overdraft the card row goes,
@@ -431,6 +473,42 @@ TEST_F(PosPayDialogs, LineEditRefusals)
 } // namespace
 
 namespace {
+
+// 修改备注 and 修改条码 take at most what the line's column keeps (bz 250,
+// sptxm 100 characters): a longer text pasted is cut there, the longest
+// whole is stored and saved; the number modes take their numbers unbounded
+// by it, the dialog being the same one.
+TEST_F(PosPayDialogs, LineEditTextsTakeAtMostTheirColumnsLength)
+{
+    TestSaleHost host;
+    host.addLine(2, 10, 20);
+    host.state.dl_czybh = QStringLiteral("00000");
+    host.state.dl_czymc = QStringLiteral("管理员");
+    Tsp_posxs_xgslselect_frm dialog(host);
+    const struct {
+        const char *lx, *field;
+        int bound; ///< 0: none
+    } cases[] = {{"xgbz", "bz", 250}, {"xgtxm", "sptxm", 100}, {"xgsl", "sl", 0}, {"xgbz", "bz", 250}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.lx);
+        dialog.lx = QString::fromLatin1(c.lx);
+        dialog.FormShow();
+        EXPECT_EQ(qv::textBound(dialog.Edit16), c.bound);
+        if (c.bound == 0)
+            continue;
+        dialog.Edit16->insert(QString(c.bound + 30, QLatin1Char('x'))); // as a paste inserts it
+        EXPECT_EQ(dialog.Edit16->text().size(), c.bound);
+        recorder().clear();
+        dialog.SpeedButton1Click();
+        EXPECT_EQ(recorder().texts(), QStringList{});
+        EXPECT_EQ(host.lines.str(QString::fromLatin1(c.field)), QString(c.bound, QLatin1Char('x')));
+    }
+    // the longest texts go to the server as they are
+    qv::exec(db(), QStringLiteral("insert into sp_posjlb (djbh, spbh, bz, sptxm) values ('P1', 'G1', :bz, :txm)"),
+             {{"bz", host.lines.str(QStringLiteral("bz"))}, {"txm", host.lines.str(QStringLiteral("sptxm"))}});
+    EXPECT_EQ(rows("select char_length(bz) || '/' || char_length(sptxm) from sp_posjlb where djbh = 'P1'"),
+              QStringList{"250/100"});
+}
 
 // Line edits go through the lines' posting rule: a typed amount stays, a
 // later quantity change recalculates it, a negative price is refused at the

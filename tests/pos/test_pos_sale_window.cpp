@@ -206,6 +206,42 @@ TEST_F(SaleWindowTest, BarcodesAndGoodsNumbersBecomePricedLines)
                      1.0); // never discounted
 }
 
+// The sale grid follows the newest line at 1024 × 768 and 1366 × 768: each
+// of 40 scans leaves its line current and whole in view, and 删行 removes the
+// line in view, the one before it then current and in view.
+TEST_F(SaleWindowTest, TheGridFollowsTheNewestLine)
+{
+    auto w = ready();
+    auto inView = [&]() -> testing::AssertionResult {
+        qv::DataGrid *g = w->DBGridEh1;
+        const int row = w->ClientDataSet1.currentRow();
+        if (g->currentIndex().row() != row)
+            return testing::AssertionFailure() << "the grid's current row " << g->currentIndex().row()
+                                               << ", the lines' " << row;
+        const QRect r = g->visualRect(g->gridModel()->index(row, g->currentIndex().column()));
+        if (r.top() < 0 || r.bottom() > g->viewport()->height())
+            return testing::AssertionFailure() << "line " << row + 1 << " at y " << r.top() << ".." << r.bottom()
+                                               << ", the grid's rows " << g->viewport()->height() << " high";
+        return testing::AssertionSuccess();
+    };
+    for (const QSize size : {QSize(1024, 768), QSize(1366, 768)}) {
+        SCOPED_TRACE(size.width());
+        w->clearall();
+        w->setGeometry(QRect(QPoint(0, 0), size));
+        qvtest::pump();
+        for (int i = 0; i < 40; ++i) {
+            type(*w, w->Edit202, QStringLiteral("690001"));
+            qvtest::pump();
+            ASSERT_EQ(w->ClientDataSet1.recordCount(), i + 1);
+            ASSERT_TRUE(inView()) << "scan " << i + 1;
+        }
+        w->SpeedButtonshClick(); // 删行: the last line, seen
+        qvtest::pump();
+        EXPECT_EQ(w->ClientDataSet1.recordCount(), 39);
+        EXPECT_TRUE(inView());
+    }
+}
+
 TEST_F(SaleWindowTest, UnknownAndStoppedGoodsAddNothing)
 {
     auto w = ready();

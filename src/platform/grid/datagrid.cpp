@@ -6,6 +6,7 @@
 #include "platform/grid/gridfind.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QCalendarWidget>
 #include <QClipboard>
 #include <QComboBox>
@@ -1873,12 +1874,30 @@ void DataGrid::scrollTo(const QModelIndex &index, ScrollHint hint)
 {
     if (!scrollsByColumn() || !index.isValid() || !m_model) {
         QTableView::scrollTo(index, hint);
-        return;
+    } else {
+        // rows through the first frozen cell of the row (it never moves sideways),
+        // columns by the column bar
+        QTableView::scrollTo(m_model->index(index.row(), visibleColumns().first()->index()), hint);
+        scrollToColumn(index.column());
     }
-    // rows through the first frozen cell of the row (it never moves sideways),
-    // columns by the column bar
-    QTableView::scrollTo(m_model->index(index.row(), visibleColumns().first()->index()), hint);
-    scrollToColumn(index.column());
+    if (!index.isValid() || hint != EnsureVisible || verticalScrollMode() != ScrollPerItem)
+        return;
+    // The table view measures the rows against the row header, whose size
+    // lags behind the grid's (hidden, or laid out before the footer's
+    // margin): the row it scrolled to could stay below the grid. The rows
+    // scroll by whole rows as the grid's range counts them (updateGeometries).
+    QScrollBar *bar = verticalScrollBar();
+    const int row = index.row();
+    const int fit = qMax(1, viewport()->height() / qMax(1, m_rowHeight));
+    int first = bar->value();
+    if (row < first)
+        first = row;
+    else if (row >= first + fit)
+        first = row - fit + 1;
+    if (first > bar->maximum())
+        updateGeometries(); // rows added that the range does not count yet
+    bar->setValue(first);
+    alignRowOffset();
 }
 
 // --- geometry ------------------------------------------------------------------
@@ -1978,11 +1997,33 @@ void DataGrid::updateGeometries()
         horizontalScrollBar()->setPageStep(vp.width());
     }
     updateColumnBar();
+    alignRowOffset();
     const QRect vg = viewport()->geometry();
     m_footer->setGeometry(vg.left(), vg.bottom() + 1, vg.width(), fh);
     if (bar > 0)
         m_columnBar->setGeometry(vg.left(), vg.bottom() + 1 + fh, vg.width(), bar);
     m_inGeometry = false;
+}
+
+// Scrolled to the end of its range, the table view aligns the last row with
+// the bottom of the row header's viewport; a hidden row header (most grids)
+// keeps the size it had when it was hidden, so the rows were shifted by the
+// difference and the last ones fell below the grid (the counter's 29th line
+// at 1024 × 768). The rows scroll by whole rows: the first row shown is the
+// one the scroll bar names, and our range (updateGeometries) lets the last
+// row stand whole above the footer.
+void DataGrid::alignRowOffset()
+{
+    QHeaderView *vh = verticalHeader();
+    if (verticalScrollMode() != ScrollPerItem || vh->count() == 0)
+        return;
+    const int first = qBound(0, verticalScrollBar()->value(), vh->count() - 1);
+    const int want = vh->sectionPosition(vh->logicalIndex(first));
+    if (vh->offset() == want)
+        return;
+    vh->setOffset(want);
+    viewport()->update();
+    updateEditorGeometries();
 }
 
 void DataGrid::showEvent(QShowEvent *e)
@@ -2043,6 +2084,8 @@ void DataGrid::scrollContentsBy(int dx, int dy)
         QTableView::scrollContentsBy(dx, dy);
     if (dx)
         m_footer->update();
+    if (dy)
+        alignRowOffset();
 }
 
 // --- footers ------------------------------------------------------------------
@@ -2057,6 +2100,7 @@ void DataGrid::setFooterRowCount(int n)
 
 void DataGrid::footersChanged()
 {
+    fitColumnsToFooters();
     m_footer->update();
     if (!m_ds || !m_ds->canFetchMore())
         return;
@@ -2081,7 +2125,40 @@ void DataGrid::backgroundFetch()
     m_ds->fetchMore(5000); // a slice short enough to keep the window responsive
     if (m_ds->canFetchMore())
         m_fetchTimer.start();
+    else
+        fitColumnsToFooters(); // the totals over every row are known now
     m_footer->update();
+}
+
+void DataGrid::fitColumnsToFooters()
+{
+    constexpr int kPadding = 8; // the footer cell's margins (3 each side) and its line
+    if (!m_ds || m_footerRows == 0)
+        return;
+    bool widened = false;
+    for (int i = 0; i < columnCount(); ++i) {
+        DataGridColumn *c = m_columns[size_t(i)].get();
+        if (!c->m_visible)
+            continue;
+        for (int k = 0; k < qMin(int(c->m_footers.size()), m_footerRows); ++k) {
+            const FooterCell &fc = c->m_footers.at(k);
+            if (fc.kind != FooterCell::Sum && fc.kind != FooterCell::RecordCount)
+                continue;
+            // a total still loading is measured once it is known (backgroundFetch)
+            const QString text = footerText(i, k, false);
+            if (text.isEmpty())
+                continue;
+            QFont f = m_footer->font();
+            f.setBold(fc.bold);
+            const int need = QFontMetrics(f).horizontalAdvance(text) + kPadding;
+            if (need > c->m_width) {
+                c->m_width = need;
+                widened = true;
+            }
+        }
+    }
+    if (widened)
+        applyColumnGeometry();
 }
 
 void DataGrid::fetchAll()
@@ -2244,13 +2321,19 @@ void DataGrid::syncFromDataset()
     if (col < 0)
         return;
     const QModelIndex want = m_model->index(row, col);
-    if (currentIndex() == want)
+    if (currentIndex() != want) {
+        m_syncing = true;
+        selectionModel()->setCurrentIndex(want, QItemSelectionModel::ClearAndSelect
+                                                    | (selectionBehavior() == SelectRows ? QItemSelectionModel::Rows
+                                                                                         : QItemSelectionModel::NoUpdate));
+        m_syncing = false;
+    }
+    // a row clicked stays under the pointer, as the view scrolls nothing on a press
+    if (QGuiApplication::mouseButtons() != Qt::NoButton)
         return;
-    m_syncing = true;
-    selectionModel()->setCurrentIndex(want, QItemSelectionModel::ClearAndSelect
-                                                | (selectionBehavior() == SelectRows ? QItemSelectionModel::Rows
-                                                                                     : QItemSelectionModel::NoUpdate));
-    m_syncing = false;
+    // the row the window moved to (a line appended, a line removed, a find)
+    // is the row the operator sees: the next key or 删行 acts on it
+    scrollTo(want);
 }
 
 void DataGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)

@@ -6,9 +6,10 @@
 // footer rows (static text, record count, sums), title-click sorting with
 // markers, frozen left columns, pick lists, red titles for required columns,
 // a colour for editable cells, a find dialog (Ctrl+F) and tooltips for cut
-// texts. A number too wide for its cell or footer cell is never cut: it shows
-// as "###" (whatever delegate draws the cell) with the whole value in the
-// tooltip. Sums and counts are cached by the dataset and recomputed once per
+// texts. A number too wide for its cell is never cut: it shows as "###"
+// (whatever delegate draws the cell) with the whole value in the tooltip; a
+// footer's count or sum is always shown whole, its column widening to it. The
+// current row is always in view, whatever moved the dataset's cursor. Sums and counts are cached by the dataset and recomputed once per
 // change; rows of a large query are pulled as the view scrolls, and footers
 // finish loading in slices so the window never freezes.
 //
@@ -415,6 +416,10 @@ private:
     void fitColumnsToRows(int firstRow, int lastRow);
     void columnChanged(DataGridColumn *c);
     void footersChanged();
+    /// Widens each column whose footer count or sum is wider than the column.
+    void fitColumnsToFooters();
+    /// Puts the rows' offset at the first row the scroll bar names.
+    void alignRowOffset();
     void ensureAutoColumns();
     void syncFromDataset();
     int frozenCount() const;

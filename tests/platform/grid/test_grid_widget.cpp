@@ -642,7 +642,6 @@ TEST_F(GridTest, ANumberTooWideForItsCellShowsAsHashesWithTheWholeValueInItsTool
             option->font.setBold(true);
         }
     };
-    addFooters();
     grid.setItemDelegate(new BoldDelegate(&grid));
     grid.column(3)->setDisplayFormat(QStringLiteral("###,##0.00"));
     ds.first();
@@ -651,7 +650,6 @@ TEST_F(GridTest, ANumberTooWideForItsCellShowsAsHashesWithTheWholeValueInItsTool
     grid.show();
     const QString whole = QStringLiteral("-100,000,000,000,000,000,000.00");
     ASSERT_EQ(grid.cellText(0, 3), whole);
-    ASSERT_EQ(grid.footerText(3, 1), whole);
 
     auto painted = [&] {
         qvtest::TextRecorder device;
@@ -660,10 +658,10 @@ TEST_F(GridTest, ANumberTooWideForItsCellShowsAsHashesWithTheWholeValueInItsTool
     };
     const QStringList narrow = painted();
     EXPECT_EQ(narrow.filter(QStringLiteral("000,000")), QStringList{}) << "no part of the number is drawn";
-    EXPECT_EQ(narrow.filter(QRegularExpression(QStringLiteral("^#+$"))).size(), 2) << "the cell and the footer sum";
+    EXPECT_EQ(narrow.filter(QRegularExpression(QStringLiteral("^#+$"))).size(), 1) << "the cell";
     EXPECT_FALSE(narrow.contains(whole));
 
-    // the whole value in the tooltips of the cell and of the footer sum
+    // the whole value in the cell's tooltip
     auto tipAt = [](QWidget *w, QPoint at) {
         QToolTip::showText(w->mapToGlobal(at), QStringLiteral("?"), w); // stays unless the widget shows its own
         QHelpEvent tip(QEvent::ToolTip, at, w->mapToGlobal(at));
@@ -671,19 +669,106 @@ TEST_F(GridTest, ANumberTooWideForItsCellShowsAsHashesWithTheWholeValueInItsTool
         return QToolTip::text();
     };
     EXPECT_EQ(tipAt(grid.viewport(), grid.visualRect(grid.gridModel()->index(0, 3)).center()), whole);
-    QWidget *footer = grid.findChild<QWidget *>(QStringLiteral("gridFooter"));
-    ASSERT_NE(footer, nullptr);
-    const int footerRow = grid.rowHeightPx() + 1;
-    const QPoint sumCell(grid.horizontalHeader()->sectionViewportPosition(3) + 10, footerRow + footerRow / 2);
-    EXPECT_EQ(tipAt(footer, sumCell), whole);
     EXPECT_EQ(tipAt(grid.viewport(), grid.visualRect(grid.gridModel()->index(1, 3)).center()), QStringLiteral("?"))
         << "a number that fits has no tooltip";
 
     // wide enough, the number is drawn whole
     grid.column(3)->setWidth(400);
     const QStringList wide = painted();
-    EXPECT_EQ(wide.count(whole), 2);
+    EXPECT_EQ(wide.count(whole), 1);
     EXPECT_TRUE(wide.filter(QRegularExpression(QStringLiteral("^#+$"))).isEmpty());
+}
+
+// A footer's count or sum is always shown whole: its column widens to it,
+// as the total grows (a receipt of thousands of lines), whatever width the
+// column was declared or narrowed to; a column whose total fits keeps its width.
+TEST_F(GridTest, AFooterTotalIsShownWholeItsColumnWideningToIt)
+{
+    addFooters();
+    grid.column(3)->setWidth(40);
+    grid.column(0)->setWidth(20); // the count: "合计" above it may be cut, the count never
+    grid.show();
+    const int sl = grid.column(2)->width();
+    auto painted = [&] {
+        qvtest::TextRecorder device;
+        grid.render(&device);
+        return device.texts;
+    };
+    struct Case {
+        double je;
+        const char *sum; // the footer's sum of the three rows
+    } cases[] = {{5, "15.25"}, {123456789.5, "123,456,799.75"}, {-1e12, "-999,999,999,989.75"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.sum);
+        ds.first();
+        ds.setValue("je", c.je);
+        ds.post();
+        qvtest::pump();
+        const QString sum = grid.footerText(3, 1);
+        EXPECT_EQ(sum, QString::fromLatin1(c.sum));
+        const QStringList texts = painted();
+        EXPECT_TRUE(texts.contains(sum)) << texts.join('|').toStdString();
+        EXPECT_TRUE(texts.contains(QStringLiteral("3"))) << "the count";
+        EXPECT_TRUE(texts.filter(QRegularExpression(QStringLiteral("^#+$"))).isEmpty()) << texts.join('|').toStdString();
+        EXPECT_GE(grid.column(3)->width(), QFontMetrics(grid.font()).horizontalAdvance(sum) + 6);
+    }
+    EXPECT_EQ(grid.column(2)->width(), sl) << "a column without a total keeps its width";
+
+    // narrowed again by the window (a layout), the next change of the rows widens it back
+    grid.column(3)->setWidth(40);
+    ds.first();
+    ds.setValue("je", 1.0);
+    ds.post();
+    qvtest::pump();
+    const QString sum = grid.footerText(3, 1);
+    EXPECT_EQ(sum, QStringLiteral("11.25"));
+    EXPECT_TRUE(painted().contains(sum));
+}
+
+// The current row is always in view: the dataset moved by the window (a line
+// appended past the bottom, a line removed, a jump to the first or last)
+// takes the grid's rows with it, in a grid with footers resized after it was
+// shown (a window put full screen), its row header hidden as most grids have it.
+TEST_F(GridTest, TheCurrentRowStaysInViewWhereverTheDatasetMoves)
+{
+    addFooters();
+    grid.verticalHeader()->hide();
+    grid.resize(300, 400);
+    grid.show();
+    qvtest::pump();
+    grid.resize(300, 200); // about eight rows, and not all columns
+    qvtest::pump();
+    auto inView = [&]() -> testing::AssertionResult {
+        const QModelIndex at = grid.currentIndex();
+        if (!at.isValid() || at.row() != ds.currentRow())
+            return testing::AssertionFailure() << "the grid's current row " << at.row() << ", the dataset's "
+                                               << ds.currentRow();
+        const QRect r = grid.visualRect(grid.gridModel()->index(at.row(), 0));
+        if (r.top() < 0 || r.bottom() > grid.viewport()->height())
+            return testing::AssertionFailure() << "row " << at.row() << " at y " << r.top() << ".." << r.bottom()
+                                               << ", the viewport " << grid.viewport()->height() << " high";
+        return testing::AssertionSuccess();
+    };
+
+    for (int i = 0; i < 40; ++i) {
+        ds.append();
+        ds.setValue("djbh", QStringLiteral("XD%1").arg(i));
+        ds.post();
+        qvtest::pump();
+        ASSERT_TRUE(inView()) << "line " << i << " appended";
+    }
+    ds.remove(); // the last: the one before it is current and seen
+    qvtest::pump();
+    EXPECT_TRUE(inView());
+    ds.first();
+    qvtest::pump();
+    EXPECT_TRUE(inView());
+    ds.moveTo(30);
+    qvtest::pump();
+    EXPECT_TRUE(inView());
+    ds.last();
+    qvtest::pump();
+    EXPECT_TRUE(inView());
 }
 
 // An action that reads the rows takes the cell being typed in first, wherever
