@@ -131,6 +131,8 @@ ProgressRun::~ProgressRun()
 bool ProgressRun::step()
 {
     ++m_done;
+    if (sp_jdt_frm)
+        sp_jdt_frm->stepsDone = m_done;
     if (!m_shown.isValid() || m_shown.elapsed() >= kRefreshMs) {
         if (sp_jdt_frm)
             sp_jdt_frm->ProgressBar1->setValue(m_done);

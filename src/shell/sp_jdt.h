@@ -20,6 +20,9 @@ public:
 
     /// "N" when created; "Y" after the stop button was pressed.
     QString temp_stop = QStringLiteral("N");
+    /// The items a run has stepped so far; the bar shows this count at the
+    /// run's next showing (ProgressRun::kRefreshMs).
+    int stepsDone = 0;
 
     QLabel *Label1;
     QProgressBar *Animate1; ///< the running animation

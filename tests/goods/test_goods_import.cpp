@@ -317,7 +317,7 @@ TEST_F(GoodsImportTest, DuplicateRunEndedFromItsQuestion)
                                   sheetRow({{"商品名称", "乙"}, {"库存单位", "个"}}),
                                   sheetRow({{"商品名称", "新一"}, {"库存单位", "个"}})},
                                  "again.xls"));
-        dlg.afterRow = [&barAtNew](int) { barAtNew = sp_jdt_frm ? sp_jdt_frm->ProgressBar1->value() : -2; };
+        dlg.afterRow = [&barAtNew](int) { barAtNew = sp_jdt_frm ? sp_jdt_frm->stepsDone : -2; };
         dlg.SpeedButton1Click();
     }
     EXPECT_EQ(rec().texts(), (QStringList{question("甲"), question("乙"), "数据导入成功!"}));

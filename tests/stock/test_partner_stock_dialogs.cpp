@@ -479,7 +479,7 @@ TEST_F(PartnerStockImport, AllOrNothing)
            false, true, [&stepsBefore](qv::docs::DocImportDialog &d) {
                d.afterRow = [&stepsBefore](int row) {
                    if (row == 4 && sp_jdt_frm) {
-                       stepsBefore = sp_jdt_frm->ProgressBar1->value();
+                       stepsBefore = sp_jdt_frm->stepsDone;
                        sp_jdt_frm->SpeedButton2Click();
                    }
                };
