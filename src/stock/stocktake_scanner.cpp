@@ -633,7 +633,9 @@ ScannerRun pd_dr(QSqlDatabase db, const ScannerSettings &s, qv::Dataset *lines, 
     if (sheet.isNull())
         throw std::runtime_error(error.toStdString());
     const int first = s.header ? 2 : 1;
-    if (sheet.rowCount() <= first - 1 || sheet.columnCount() <= 1)
+    // the sheet's used range, as the values span it (one value far from A1
+    // is one row by one column)
+    if (sheet.usedRowCount() <= first - 1 || sheet.usedColumnCount() <= 1)
         return {{}, 0, true}; // nothing to read, nothing to say
     if (progress.start)
         progress.start(sheet.rowCount() - (first - 1));

@@ -374,12 +374,15 @@ TEST_F(GoodsPictures, EveryEmptySlotReadsNoPicture)
 
 // Boxes that move on before their downloads end: a download nobody waits for
 // is never decoded (here a picture that would take 64 MB at its own size),
-// and the box shows the picture it waits for now.
+// one still queued when its box moved on is never sent, one under way is cut
+// off (an endless answer: not cut off, it would hold its worker past the
+// wait), and each box shows the picture it waits for now.
 TEST_F(GoodsPictures, ADownloadNoBoxWaitsForIsNeverDecoded)
 {
     qvtest::FakeHttp http;
     http.setFile(QStringLiteral("large.jpg"), announcingJpeg(jpeg(16, 16), 4000, 4000));
     http.setFile(QStringLiteral("ok.jpg"), jpeg(30, 20));
+    http.setStream(QStringLiteral("slow.jpg"), announcingJpeg(jpeg(16, 16), 4000, 4000), 20);
     std::vector<std::unique_ptr<qv::PicturePanel>> panels;
     for (int i = 0; i < 4; ++i) {
         panels.push_back(std::make_unique<qv::PicturePanel>(QStringLiteral("Panel1%1").arg(i), QStringLiteral("Image1%1").arg(i)));
@@ -388,10 +391,22 @@ TEST_F(GoodsPictures, ADownloadNoBoxWaitsForIsNeverDecoded)
     qvtest::PeakMemory peak;
     ASSERT_TRUE(peak.reset());
     const qint64 decoded = qv::picturesDecoded();
-    for (auto &p : panels) {
-        Ttpthread::create(false, p->image(), http.url(QStringLiteral("large.jpg")));
-        Ttpthread::create(false, p->image(), http.url(QStringLiteral("ok.jpg"))); // the box moved on
-    }
+    std::vector<Ttpthread *> queued; // their turn comes after their boxes moved on
+    for (auto &p : panels)
+        queued.push_back(Ttpthread::create(true, p->image(), http.url(QStringLiteral("large.jpg"))));
+    for (auto &p : panels)
+        Ttpthread::create(false, p->image(), http.url(QStringLiteral("slow.jpg")));
+    auto asked = [&http](const QByteArray &path) {
+        int n = 0;
+        for (const qvtest::HttpRecord &r : http.requests())
+            n += r.path == path;
+        return n;
+    };
+    ASSERT_TRUE(waitFor([&] { return asked("/slow.jpg") >= 3; })) << "the workers' downloads under way";
+    for (auto &p : panels)
+        Ttpthread::create(false, p->image(), http.url(QStringLiteral("ok.jpg"))); // the boxes move on
+    for (Ttpthread *t : queued)
+        t->start();
     ASSERT_TRUE(waitFor([&] {
         for (auto &p : panels)
             if (p->image()->isEmpty())
@@ -403,6 +418,8 @@ TEST_F(GoodsPictures, ADownloadNoBoxWaitsForIsNeverDecoded)
         EXPECT_EQ(p->image()->pictureSize(), QSize(30, 20));
         EXPECT_EQ(p->caption(), QString());
     }
+    EXPECT_EQ(asked("/large.jpg"), 0) << "a download whose box moved on before its turn is not sent";
+    EXPECT_EQ(asked("/ok.jpg"), 4);
     EXPECT_EQ(qv::picturesDecoded() - decoded, 4) << "only the pictures the boxes wait for";
     EXPECT_LT(peak.growthMb(), qvtest::peakBoundMb(32));
 }

@@ -5,6 +5,7 @@
 // window's 盘点枪 menu. Goods 1001 (barcode 6999) has 5 in 主仓库 01 at 2;
 // the stock documents' goods G1 (100), G2 (5) and A120 (none) are there too.
 #include "stock_fixture.h"
+#include "support/peak_memory.h"
 #include "support/sheets.h"
 
 #include "documents/doc_import.h"
@@ -352,6 +353,9 @@ INSTANTIATE_TEST_SUITE_P(
                  {"1001=6999=2=5=-3=1", "1001=6999=3=5=-2=2"}},
         BookCase{"HeaderWithoutData", {{"编号", "数量", "单价"}}, true, "", {}},
         BookCase{"OneColumn", {{"编号"}, {"1001"}}, true, "", {}},
+        // the used range of a sheet whose one value sits far from A1 is one
+        // cell: one column, so the run ends without a word
+        BookCase{"OneValueFarFromA1", {{}, {}, {}, {}, {QVariant(), QVariant(), QVariant(), "1001"}}, false, "", {}},
         BookCase{"UnknownGoods", {{"h"}, {"1001", 1.0}, {"X9", 1.0}}, true,
                  "Excel表的第3行1列:商品信息中没有商品编号为:X9的信息!", {}},
         BookCase{"NegativePrice", {{"1001", 1.0, -1.0}}, false, "Excel表的第1行3列:单价不能小于零!", {}},
@@ -1004,7 +1008,7 @@ TEST_F(ScannerWindows, ManyLinesAreCountedInTheProgressWindowAndCanBeStopped)
         const qint64 took = clock.elapsed();
         press.stop();
         EXPECT_TRUE(shown) << "no progress window while the lines were counted";
-        EXPECT_LT(took, 5000);
+        EXPECT_LT(took, qvtest::workBoundMs(5000)); // the address sanitizer slows the count
         ASSERT_FALSE(rec().texts().isEmpty());
         EXPECT_EQ(rec().texts().last(), stop ? QStringLiteral("目前网格中有数据,是否清空目前的数据?")
                                              : qv::stock::scannerTooManyLines());

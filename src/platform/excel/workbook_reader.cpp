@@ -330,6 +330,25 @@ std::vector<int> Sheet::usedColumns(int row) const
     return cols;
 }
 
+int Sheet::usedRowCount() const
+{
+    if (!m_d || m_d->cells.empty())
+        return 0;
+    return int(m_d->cells.back().row - m_d->cells.front().row) + 1; // the cells run in row order
+}
+
+int Sheet::usedColumnCount() const
+{
+    if (!m_d || m_d->cells.empty())
+        return 0;
+    quint32 left = m_d->cells.front().col, right = left;
+    for (const xlread::Cell &c : m_d->cells) {
+        left = std::min<quint32>(left, c.col);
+        right = std::max<quint32>(right, c.col);
+    }
+    return int(right - left) + 1;
+}
+
 QString Sheet::cellText(int row, int col) const
 {
     const xlread::Cell *c = m_d ? m_d->find(row, col) : nullptr;

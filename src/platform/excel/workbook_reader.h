@@ -54,6 +54,12 @@ public:
     int nextUsedRow(int row) const;
     /// The columns of a row that hold a value, left to right.
     std::vector<int> usedColumns(int row) const;
+    /// The extent of the cells that hold a value, as a spreadsheet's used
+    /// range counts it: rows from the first such row to the last, columns
+    /// from the leftmost such column to the rightmost (0 × 0 when none). A
+    /// sheet whose one value sits far from A1 is one row by one column.
+    int usedRowCount() const;
+    int usedColumnCount() const;
 
 private:
     friend class Workbook;
