@@ -690,9 +690,9 @@ void Tsp_main_frm::openWindowAction(const QString &name)
         open();
     } catch (const qv::DbError &e) {
         // a window that fails to open simply does not appear; one whose
-        // tables another session holds says so
+        // tables another session holds says so on the error display
         if (e.lockBusy())
-            qv::showInfo(e.message, this);
+            qv::reportUncaught(e, this);
     } catch (...) {
         // a window that fails to open simply does not appear
     }
