@@ -517,7 +517,9 @@ void Tsp_spadd_frm::loadPictures(const QString &spbh)
             }
             if (row && !qv::show_stored_picture(slotImage(slot), row->pictures[slot - 1]))
                 throw qv::DbError(QStringLiteral("picture"), QString(), QString());
-            if (row && row->pictures[slot - 1].state == qv::StoredPicture::TooLarge)
+            // past a bound (its bytes, or what its decode would hold) it was
+            // never shown: the save leaves it as it is stored
+            if (row && row->pictures[slot - 1].state != qv::StoredPicture::Empty && slotImage(slot)->isEmpty())
                 unreadPictures << slot;
         }
         captionEmptySlots();

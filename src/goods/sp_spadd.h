@@ -62,8 +62,9 @@ public:
     qv::Dataset *ADOQuery_gd_temp = nullptr;
     QString flbh;
     QString pictures_changed = QStringLiteral("N");
-    /// Slots whose stored picture is past the bound and was not read: the
-    /// save leaves them as they are while they stay empty here.
+    /// Slots whose stored picture is past a bound (its bytes: not read; what
+    /// its decode would hold: not decoded) and shows "无图": the save leaves
+    /// them as they are while they stay empty here.
     QList<int> unreadPictures;
 
     // header

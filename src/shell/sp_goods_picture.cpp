@@ -42,8 +42,6 @@ QString sharedRoot()
     return lj + QStringLiteral("sp_picture");
 }
 
-std::atomic<qint64> g_decoded{0};
-
 // A box's decoding bound: its panel's size (the box never shows more), or
 // its own size when it sits elsewhere.
 QSize boxBound(const QWidget *box)
@@ -87,24 +85,21 @@ QSize pictureSizeOf(const QByteArray &bytes, const char *format)
     return reader.canRead() ? reader.size() : QSize();
 }
 
-QImage decodePicture(const QByteArray &bytes, const QSize &bound, const char *format)
+QImage decodePicture(const QByteArray &bytes, const QSize &bound, PictureHeader *header)
 {
-    QBuffer buf;
-    buf.setData(bytes);
-    buf.open(QIODevice::ReadOnly);
-    QImageReader reader(&buf, format);
-    if (!reader.canRead())
-        return {};
-    const QSize size = reader.size();
-    // the reader scales while it decodes (JPEG: in the decompressor), so a
-    // large picture never stands in memory at its own size
-    if (size.isValid() && bound.isValid() && (size.width() > bound.width() || size.height() > bound.height()))
-        reader.setScaledSize(size.scaled(bound, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
-    ++g_decoded;
-    return reader.read();
+    return decodePictureWithin(bytes, bound, header);
 }
 
-qint64 picturesDecoded() { return g_decoded.load(); }
+QString pictureDecodeTooLargeText(const PictureHeader &header)
+{
+    return QStringLiteral("这个图片有%1×%2像素,打开它要占用约%3 MB内存,超过了%4 MB的上限,不能添加!")
+        .arg(header.size.width())
+        .arg(header.size.height())
+        .arg((header.decodeBytes + (1 << 20) - 1) >> 20)
+        .arg(kMaxPictureDecodeBytes >> 20);
+}
+
+qint64 picturesDecoded() { return picturesDecodedWithin(); }
 
 // --- picture boxes ----------------------------------------------------------
 
@@ -148,16 +143,17 @@ void PictureImage::setPicture(const QImage &shown, const QByteArray &original, c
     repaintPixmap();
 }
 
-bool PictureImage::setPictureBytes(const QByteArray &bytes, const QSize &bound, const char *format)
+bool PictureImage::setPictureBytes(const QByteArray &bytes, const QSize &bound, PictureHeader *header)
 {
-    const QSize size = pictureSizeOf(bytes, format);
-    const QImage shown = size.isValid() ? decodePicture(bytes, bound.isValid() ? bound : boxBound(this), format)
-                                        : QImage();
+    PictureHeader h;
+    const QImage shown = decodePicture(bytes, bound.isValid() ? bound : boxBound(this), &h);
+    if (header)
+        *header = h;
     if (shown.isNull()) {
         clearPicture();
         return false;
     }
-    setPicture(shown, bytes, size);
+    setPicture(shown, bytes, h.size);
     return true;
 }
 
@@ -331,8 +327,14 @@ bool show_stored_picture(PictureImage *image, const StoredPicture &picture)
     case StoredPicture::Held:
         break;
     }
-    if (!image->setPictureBytes(picture.bytes, {}, "JPEG"))
-        return false;
+    PictureHeader header;
+    if (!image->setPictureBytes(picture.bytes, {}, &header)) {
+        if (!header.pastBound())
+            return false;
+        // one whose decode would hold too much is shown as none
+        if (PicturePanel *panel = panelOf(image))
+            panel->setCaption(kNoPicture);
+    }
     fit_picture(image);
     return true;
 }
@@ -381,11 +383,18 @@ bool load_picture_file(PictureImage *image, const QString &file)
         // a file past the bound is not read: no picture
         if (!file.isEmpty() && QFileInfo::exists(file) && QFileInfo(file).size() <= kMaxPictureBytes) {
             QByteArray bytes;
-            if (!readPictureFile(file, &bytes) || !image->setPictureBytes(bytes))
+            PictureHeader header;
+            if (!readPictureFile(file, &bytes))
                 return false;
-            image->setToolTip(kClickHint);
-            if (panel)
-                panel->setToolTip(kClickHint);
+            if (image->setPictureBytes(bytes, {}, &header)) {
+                image->setToolTip(kClickHint);
+                if (panel)
+                    panel->setToolTip(kClickHint);
+            } else if (!header.pastBound()) {
+                return false;
+            } else if (panel) {
+                panel->setCaption(kNoPicture); // its decode would hold too much
+            }
         } else if (panel) {
             panel->setCaption(kNoPicture);
         }
@@ -463,14 +472,19 @@ bool choose_picture(PictureImage *image)
         showInfo(pictureTooLargeText());
         return false;
     }
-    if (cur_sz.wz == 0 && QFileInfo(file).size() > 204800 &&
-        !askYesNo(QStringLiteral("保存到数据库的图片超过了200KB,太大会变慢,建议图片控制在100KB以下,真的要添加吗?")))
-        return false;
     QByteArray bytes;
     if (!readPictureFile(file, &bytes)) {
         showInfo(pictureTooLargeText());
         return false;
     }
+    // one whose decode would hold too much is refused from its header, before the question
+    if (const PictureHeader header = readPictureHeader(bytes); header.pastBound()) {
+        showInfo(pictureDecodeTooLargeText(header));
+        return false;
+    }
+    if (cur_sz.wz == 0 && bytes.size() > 204800 &&
+        !askYesNo(QStringLiteral("保存到数据库的图片超过了200KB,太大会变慢,建议图片控制在100KB以下,真的要添加吗?")))
+        return false;
     // decoded into a spare box first: a file that is no picture leaves the slot as it was
     PictureImage probe;
     if (image)
@@ -626,7 +640,7 @@ void Ttpthread::start()
     pictureWorkers().start([=] {
         QImage decoded;
         QByteArray bytes;
-        QSize size;
+        qv::PictureHeader header;
         // a box that moved on before its turn costs no request; one that
         // moves on meanwhile ends the transfer, and nothing of it is decoded
         if (!obsolete()) {
@@ -634,17 +648,16 @@ void Ttpthread::start()
             qv::net::HttpLimits limits;
             limits.cancelled = obsolete;
             bytes = qv::httpGet(wz, &error, 16000, limits);
-            if (error.isEmpty() && !obsolete()) {
-                size = qv::pictureSizeOf(bytes, "JPEG");
-                if (size.isValid())
-                    decoded = qv::decodePicture(bytes, bound, "JPEG");
-            }
+            if (error.isEmpty() && !obsolete())
+                decoded = qv::decodePicture(bytes, bound, &header);
             if (decoded.isNull())
                 bytes.clear();
         }
+        const QSize size = header.size;
+        const bool pastBound = header.pastBound();
         QMetaObject::invokeMethod(
             qApp,
-            [image, self, decoded, bytes, size, wz, obsolete] {
+            [image, self, decoded, bytes, size, pastBound, wz, obsolete] {
                 if (self)
                     self->deleteLater();
                 if (!image || obsolete())
@@ -655,7 +668,10 @@ void Ttpthread::start()
                 if (!decoded.isNull())
                     image->setPicture(decoded, bytes, size);
                 panel->setCaption(QString());
-                if (image->isEmpty()) {
+                if (image->isEmpty() && pastBound) {
+                    panel->setCaption(QStringLiteral("无图")); // its decode would hold too much
+                    panel->setToolTip(QString());
+                } else if (image->isEmpty()) {
                     panel->setCaption(QStringLiteral("加载图片失败"));
                     panel->setToolTip(QString());
                 } else {

@@ -12,7 +12,10 @@
 // A picture is at most kMaxPictureBytes, the bound of a download, wherever it
 // comes from: a chosen file larger is refused before it is read, a stored one
 // larger is not fetched (its slot shows "无图"), a shared-folder file larger
-// is not read. A box decodes its picture no larger than it shows it; the
+// is not read. Its decode holds at most kMaxPictureDecodeBytes, read from its
+// header before anything is decoded (platform/picture/picture_bound.h): past
+// that a chosen file is refused at 添加 with the limit named, and a stored,
+// shared or downloaded one shows "无图" as a picture too large does. A box decodes its picture no larger than it shows it; the
 // original bytes (compressed) are kept for saving and for the larger views,
 // which decode again at most kLargestShownSide on a side.
 //
@@ -24,6 +27,7 @@
 // Goods numbers become parts of file paths (cache file, shared folder): a
 // number that could leave its folder (a '/', '\\', "." or "..") is never used
 // in a path; the routines then act as if there were no picture.
+#include "platform/picture/picture_bound.h"
 #include "shell/goods_picture_store.h"
 #include "shell/sp_numbering.h"
 
@@ -52,8 +56,13 @@ inline constexpr int kPictureWorkers = 3;
 /// invalid size when they are no picture of `format` (any format when null).
 QSize pictureSizeOf(const QByteArray &bytes, const char *format = nullptr);
 /// Decodes a picture no larger than `bound` (a larger one in proportion; a
-/// smaller one at its own size); null when the bytes are no such picture.
-QImage decodePicture(const QByteArray &bytes, const QSize &bound, const char *format = nullptr);
+/// smaller one at its own size) through decodePictureWithin: null when the
+/// bytes are no picture or their decode would hold more than
+/// kMaxPictureDecodeBytes (`header` tells which).
+QImage decodePicture(const QByteArray &bytes, const QSize &bound, PictureHeader *header = nullptr);
+/// The refusal at 添加 of a picture whose decode would hold too much (its
+/// size, what it would hold and the limit named).
+QString pictureDecodeTooLargeText(const PictureHeader &header);
 /// A picture's size in the large views: its own, or smaller in proportion
 /// so that no side passes kLargestShownSide.
 QSize largestShownSize(const QSize &picture);
@@ -83,8 +92,9 @@ public:
     /// whose own size is `size`.
     void setPicture(const QImage &shown, const QByteArray &original, const QSize &size);
     /// The picture of `bytes`, decoded no larger than the box's panel (or
-    /// `bound` when given); false (the box empty) when they are no picture.
-    bool setPictureBytes(const QByteArray &bytes, const QSize &bound = {}, const char *format = nullptr);
+    /// `bound` when given); false (the box empty) when they are no picture
+    /// or one past the decode's bound (`header`, when given, tells which).
+    bool setPictureBytes(const QByteArray &bytes, const QSize &bound = {}, PictureHeader *header = nullptr);
     /// The same picture as `other` (its bytes; decoded anew at this box's size).
     void setPictureFrom(const PictureImage &other);
     void clearPicture();

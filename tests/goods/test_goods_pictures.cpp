@@ -14,8 +14,12 @@
 #include "support/peak_memory.h"
 #include "platform/net/net.h"
 #include "shell/cur_sz.h"
+#include "shell/sp_grid_public.h"
+#include "support/sheets.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImageWriter>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -25,6 +29,9 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QTest>
+
+#include <ctime>
+#include <zlib.h>
 
 namespace {
 
@@ -673,4 +680,316 @@ TEST_F(GoodsPictures, ClickingThroughTheGoodsListStaysBounded)
         EXPECT_TRUE(image->image().width() <= box.width() && image->image().height() <= box.height())
             << image->image().width() << " x " << image->image().height() << " in " << box.width() << " x " << box.height();
     }
+}
+
+// --- what a decode would hold --------------------------------------------------------------------
+
+namespace {
+
+/// A JPEG from the image writer (sequential or progressive, 4:2:0), its
+/// frame patched to declare w × h, and its first component's sampling to
+/// `lumaSampling` when given (0x11: 4:4:4). The scans still hold 16 × 16.
+QByteArray craftedJpeg(bool progressive, int w, int h, int lumaSampling = 0)
+{
+    QImage img(16, 16, QImage::Format_RGB32);
+    img.fill(Qt::darkCyan);
+    QByteArray out;
+    QBuffer buf(&out);
+    buf.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buf, "jpeg");
+    writer.setProgressiveScanWrite(progressive);
+    writer.setQuality(90);
+    if (!writer.write(img))
+        return {};
+    const qsizetype sof = out.indexOf(progressive ? "\xFF\xC2" : "\xFF\xC0");
+    if (sof < 0 || quint8(out.at(sof + 11)) != 0x22) // the writer's 4:2:0
+        return {};
+    out[sof + 5] = char(h >> 8), out[sof + 6] = char(h & 0xFF);
+    out[sof + 7] = char(w >> 8), out[sof + 8] = char(w & 0xFF);
+    if (lumaSampling)
+        out[sof + 11] = char(lumaSampling);
+    return out;
+}
+
+void putBe32(QByteArray &b, quint32 v)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        b.append(char(v >> shift & 0xFF));
+}
+
+QByteArray pngChunk(const char *type, const QByteArray &data)
+{
+    QByteArray c;
+    putBe32(c, quint32(data.size()));
+    const QByteArray body = QByteArray(type, 4) + data;
+    c += body;
+    putBe32(c, quint32(crc32(0, reinterpret_cast<const Bytef *>(body.constData()), uInt(body.size()))));
+    return c;
+}
+
+/// A whole 1-bit grey PNG of w × h, every pixel black: its rows (a filter
+/// byte and w / 8 bytes each) deflated, about a thousandth of their size.
+QByteArray blackPng(int w, int h)
+{
+    QByteArray ihdr;
+    putBe32(ihdr, quint32(w));
+    putBe32(ihdr, quint32(h));
+    ihdr += QByteArray("\x01\x00\x00\x00\x00", 5); // depth 1, grey, deflate, no filter, no interlace
+    z_stream z{};
+    deflateInit(&z, 9);
+    const QByteArray row(1 + (w + 7) / 8, '\0');
+    QByteArray idat;
+    QByteArray chunk(1 << 16, '\0');
+    for (int y = 0; y < h; ++y) {
+        z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(row.constData()));
+        z.avail_in = uInt(row.size());
+        const int flush = y == h - 1 ? Z_FINISH : Z_NO_FLUSH;
+        do {
+            z.next_out = reinterpret_cast<Bytef *>(chunk.data());
+            z.avail_out = uInt(chunk.size());
+            deflate(&z, flush);
+            idat.append(chunk.constData(), chunk.size() - qsizetype(z.avail_out));
+        } while (z.avail_out == 0 || (flush == Z_FINISH && z.avail_in > 0));
+    }
+    deflateEnd(&z);
+    return QByteArray("\x89PNG\r\n\x1A\n", 8) + pngChunk("IHDR", ihdr) + pngChunk("IDAT", idat) +
+           pngChunk("IEND", {});
+}
+
+/// A GIF whose screen is w × h, holding one image of a single pixel.
+QByteArray screenGif(int w, int h)
+{
+    QByteArray g("GIF89a");
+    g += char(w & 0xFF), g += char(w >> 8), g += char(h & 0xFF), g += char(h >> 8);
+    g += QByteArray("\x80\x00\x00" "\xFF\xFF\xFF\x00\x00\x00", 9); // two colours
+    g += QByteArray("\x2C\x00\x00\x00\x00\x01\x00\x01\x00\x00", 10); // an image of 1 × 1 at 0, 0
+    g += QByteArray("\x02\x02\x44\x01\x00\x3B", 6);
+    return g;
+}
+
+/// A real progressive JPEG of w × h (smooth colours: a small file).
+QByteArray progressivePhoto(int w, int h)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(img.scanLine(y));
+        for (int x = 0; x < w; ++x)
+            line[x] = qRgb(x * 255 / w, y * 255 / h, (x + y) * 255 / (w + h));
+    }
+    QByteArray out;
+    QBuffer buf(&out);
+    buf.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buf, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    writer.setQuality(80);
+    writer.write(img);
+    return out;
+}
+
+/// The processor time of the whole process (the download workers' too), in ms.
+double processCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+} // namespace
+
+// The header says what decoding holds: a picture whose decode would hold
+// more than 512 MB is refused from its header, wherever it comes. Crafted
+// files of a few hundred bytes to a few hundred KB declaring 30 000² or
+// more pixels (a progressive JPEG's decoder keeps every coefficient of the
+// whole picture, whatever size it is asked for) are offered to the goods
+// list's picture box, the picture window (a click on the box), the goods edit
+// window, its 添加, a picture download and the export (有默认图): each box
+// shows "无图", 添加 refuses the file naming the limit and stores nothing,
+// the export leaves its row without a picture, each within seconds of
+// processor time and a few dozen MB; a real progressive picture is shown by
+// every one of them. The bound's other side, by the header alone: a
+// 50-megapixel progressive JPEG and a 108-megapixel baseline one pass (their
+// decode is measured in bench_pictures).
+TEST_F(GoodsPictures, APictureIsRefusedFromItsHeaderWhenItsDecodeWouldHoldTooMuch)
+{
+    struct Crafted {
+        const char *name;
+        QByteArray bytes;
+        QSize size;
+        qint64 decodeMb; ///< what its decode would hold, in MB rounded up, as 添加 names it
+    };
+    const std::vector<Crafted> crafted = {
+        {"progressive JPEG 4:2:0, 30 000²", craftedJpeg(true, 30000, 30000), {30000, 30000}, 6009},
+        {"progressive JPEG 4:4:4, 30 000²", craftedJpeg(true, 30000, 30000, 0x11), {30000, 30000}, 8584},
+        {"baseline JPEG, 30 000²", craftedJpeg(false, 30000, 30000), {30000, 30000}, 3434},
+        {"baseline JPEG, 65 500²", craftedJpeg(false, 65500, 65500), {65500, 65500}, 16367},
+        {"1-bit PNG, 30 000², its rows all there", blackPng(30000, 30000), {30000, 30000}, 6867},
+        {"GIF, screen 65 535²", screenGif(65535, 65535), {65535, 65535}, 32768},
+    };
+    for (const Crafted &c : crafted) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.bytes.isEmpty());
+        ASSERT_LT(c.bytes.size(), 200 * 1024) << "a small file";
+        const qv::PictureHeader header = qv::readPictureHeader(c.bytes);
+        EXPECT_EQ(header.size, c.size);
+        EXPECT_TRUE(header.pastBound());
+        EXPECT_EQ((header.decodeBytes + (1 << 20) - 1) >> 20, c.decodeMb);
+    }
+    // the other side of the bound, by the header: these decode (bench_pictures)
+    struct Side {
+        const char *name;
+        QByteArray bytes;
+        qint64 decodeBytes;
+        bool within;
+    };
+    const Side sides[] = {
+        {"50 MP progressive 4:2:0 (8 192 × 6 144)", craftedJpeg(true, 8192, 6144), 352321536, true},
+        {"50 MP progressive 4:4:4", craftedJpeg(true, 8192, 6144, 0x11), 503316480, true},
+        {"108 MP baseline (12 000 × 9 000)", craftedJpeg(false, 12000, 9000), 432000000, true},
+        {"144 MP baseline (12 000 × 12 000)", craftedJpeg(false, 12000, 12000), 576000000, false},
+    };
+    for (const Side &s : sides) {
+        SCOPED_TRACE(s.name);
+        const qv::PictureHeader header = qv::readPictureHeader(s.bytes);
+        EXPECT_EQ(header.decodeBytes, s.decodeBytes);
+        EXPECT_EQ(header.withinBound(), s.within);
+    }
+
+    // the goods: one per crafted picture (C1 …), and one with a real
+    // progressive picture of 2 400 × 1 800 (OK)
+    const QByteArray photo = progressivePhoto(2400, 1800);
+    ASSERT_EQ(qv::readPictureHeader(photo).size, QSize(2400, 1800));
+    ASSERT_TRUE(qv::readPictureHeader(photo).progressive);
+    ASSERT_LT(photo.size(), 200 * 1024) << "no question at 添加";
+    cur_sz.wz = 0;
+    cur_user.czybh = QStringLiteral("00000");
+    login();
+    qvtest::FakeHttp http;
+    http.setFile(QStringLiteral("OK.jpg"), photo);
+    auto spbhOf = [](size_t i) { return QStringLiteral("C%1").arg(i + 1); };
+    qv::execScript(db(), QStringLiteral("insert into sp_spb (spbh, spmc, spdwmc) values ('OK', '真图', '个')"));
+    qv::exec(db(), QStringLiteral("insert into sp_sp_gqtb (spbh, t01) values ('OK', :t)"), {{"t", photo}});
+    for (size_t i = 0; i < crafted.size(); ++i) {
+        qv::exec(db(), QStringLiteral("insert into sp_spb (spbh, spmc, spdwmc) values (:s, :s, '个')"), {{"s", spbhOf(i)}});
+        qv::exec(db(), QStringLiteral("insert into sp_sp_gqtb (spbh, t01) values (:s, :t)"),
+                 {{"s", spbhOf(i)}, {"t", crafted[i].bytes}});
+        http.setFile(spbhOf(i) + QStringLiteral(".jpg"), crafted[i].bytes);
+    }
+    Tsp_sp_frm list;
+    list.show();
+    qv::goods::GoodsListDetail *d = list.detail;
+    auto click = [&](const QString &spbh) {
+        ASSERT_TRUE(list.ADOQuery1.locate(QStringLiteral("spbh"), {spbh}));
+        const QModelIndex cell = list.DBGridEh1->model()->index(list.ADOQuery1.currentRow(), 1);
+        QTest::mouseClick(list.DBGridEh1->viewport(), Qt::LeftButton, {}, list.DBGridEh1->visualRect(cell).center());
+    };
+    // what a box shows: its picture's size, or its caption
+    auto shown = [](qv::PictureImage *image) {
+        return !image->isEmpty() ? QStringLiteral("%1×%2").arg(image->pictureSize().width()).arg(image->pictureSize().height())
+                                 : qv::panelOf(image)->caption();
+    };
+    QString chosen;
+    qv::pictureOpenChooser = [&chosen](QWidget *) { return chosen; };
+    qv::PicturePanel downloadPanel(QStringLiteral("Panel11"), QStringLiteral("Image11"));
+    downloadPanel.resize(100, 71);
+
+    struct Entry {
+        const char *name;
+        std::function<QString(const QString &spbh, const QString &file)> offer; ///< what the operator sees
+    };
+    const Entry entries[] = {
+        {"the goods list's picture box",
+         [&](const QString &spbh, const QString &) {
+             click(spbh);
+             return shown(d->slotImage(1));
+         }},
+        {"the picture window (a click on the box)",
+         [&](const QString &, const QString &) {
+             emit qv::panelOf(d->slotImage(1))->clicked();
+             const QString out = sp_t008_frm && sp_t008_frm->isVisible() ? shown(sp_t008_frm->Image1)
+                                                                          : QStringLiteral("no window");
+             if (sp_t008_frm)
+                 sp_t008_frm->hide();
+             return out;
+         }},
+        {"the goods edit window, then 确定",
+         [&](const QString &spbh, const QString &) {
+             rows.open(db(), QStringLiteral("select * from sp_spb order by id desc"));
+             rows.locate(QStringLiteral("spbh"), {spbh});
+             open(QStringLiteral("update"), &rows);
+             const QString out = shown(win->slotImage(1));
+             rec().clear();
+             win->SpeedButton1Click();
+             return out + QLatin1Char(' ') + rec().texts().join(QLatin1Char('|'));
+         }},
+        {"添加 in the goods edit window",
+         [&](const QString &, const QString &file) {
+             open(QStringLiteral("add"));
+             chosen = file;
+             rec().clear();
+             rec().answers = {true}; // a large file's question
+             win->addPicture(2);
+             const QString out = shown(win->slotImage(2)) + QLatin1Char(' ') + rec().texts().join(QLatin1Char('|'));
+             delete win;
+             win = nullptr;
+             return out;
+         }},
+        {"a download of its address",
+         [&](const QString &spbh, const QString &) {
+             Ttpthread::create(false, downloadPanel.image(), http.url(spbh + QStringLiteral(".jpg")));
+             EXPECT_TRUE(waitFor([&] { return downloadPanel.caption() != QStringLiteral("正在加载图片"); }, 120000));
+             return shown(downloadPanel.image());
+         }},
+    };
+    auto offerAll = [&](const QString &spbh, const QByteArray &bytes, const QStringList &expected) {
+        const QString file = writeFile(spbh + QStringLiteral(".jpg"), bytes);
+        for (size_t e = 0; e < std::size(entries); ++e) {
+            SCOPED_TRACE(entries[e].name);
+            qvtest::PeakMemory peak;
+            ASSERT_TRUE(peak.reset());
+            const double cpu = processCpuMs();
+            EXPECT_EQ(entries[e].offer(spbh, file), expected.value(qsizetype(e)));
+            EXPECT_LT(processCpuMs() - cpu, qvtest::workBoundMs(3000));
+            EXPECT_LT(peak.growthMb(), qvtest::peakBoundMb(50));
+        }
+    };
+    const QString noPicture = QStringLiteral("无图");
+    for (size_t i = 0; i < crafted.size(); ++i) {
+        SCOPED_TRACE(crafted[i].name);
+        const QString refused = QStringLiteral("这个图片有%1×%2像素,打开它要占用约%3 MB内存,超过了512 MB的上限,不能添加!")
+                                    .arg(crafted[i].size.width())
+                                    .arg(crafted[i].size.height())
+                                    .arg(crafted[i].decodeMb);
+        offerAll(spbhOf(i), crafted[i].bytes,
+                 {noPicture, QStringLiteral("no window"), noPicture + QLatin1Char(' '), noPicture + QLatin1Char(' ') + refused,
+                  noPicture});
+        // the edit window's save left the picture it never showed as it is stored
+        EXPECT_EQ(value(QStringLiteral("select octet_length(t01) from sp_sp_gqtb where spbh = :s"), {{"s", spbhOf(i)}}),
+                  crafted[i].bytes.size());
+    }
+    EXPECT_EQ(count(QStringLiteral("sp_spb where spbh like 'SP%'")), 0) << "添加 stored nothing";
+    // the real picture is shown by each
+    {
+        SCOPED_TRACE("a real progressive picture of 2 400 × 1 800");
+        const QString size = QStringLiteral("2400×1800");
+        offerAll(QStringLiteral("OK"), photo, {size, size, size + QLatin1Char(' '), size + QLatin1Char(' '), size});
+    }
+
+    // the export (有默认图) of the list: the real picture in its row, none in the crafted ones' rows
+    list.SpeedButton1Click(); // every goods listed
+    ASSERT_EQ(list.ADOQuery1.recordCount(), int(crafted.size()) + 1);
+    const QString workbook = m_home + QStringLiteral("/goods.xls");
+    qvtest::PeakMemory peak;
+    ASSERT_TRUE(peak.reset());
+    const double cpu = processCpuMs();
+    rec().clear();
+    export_grid_excel(QStringLiteral("Y"), workbook, list.DBGridEh1, QStringLiteral("Y"), QStringLiteral("Y"));
+    EXPECT_LT(processCpuMs() - cpu, qvtest::workBoundMs(3000));
+    EXPECT_LT(peak.growthMb(), qvtest::peakBoundMb(50));
+    EXPECT_EQ(rec().texts(), QStringList{QStringLiteral("数据导出成功!")});
+    ASSERT_TRUE(list.ADOQuery1.locate(QStringLiteral("spbh"), {QStringLiteral("OK")}));
+    const qvtest::XlsDrawing drawing = qvtest::xlsDrawing(workbook);
+    ASSERT_TRUE(drawing.ok);
+    ASSERT_EQ(drawing.shapes.size(), 1);
+    EXPECT_EQ(drawing.shapes[0].row, list.ADOQuery1.currentRow() + 1) << "under the title row";
+    EXPECT_EQ(drawing.blips.value(drawing.shapes[0].blip - 1).data, photo);
 }

@@ -1,6 +1,7 @@
 #include "platform/excel/xls_writer.h"
 
 #include "platform/core/typed_number.h"
+#include "platform/picture/picture_bound.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -371,20 +372,21 @@ bool XlsWriter::insertImage(int row, int col, const QString &imageFile, double x
         m_error = QStringLiteral("无法读取图片文件:") + imageFile;
         return false;
     }
-    Blip blip;
-    blip.data = file.readAll();
+    // no picture, or one whose decode would hold too much: nothing of it is read
     const QSizeF natural = imagePointSize(imageFile);
     if (natural.isEmpty()) {
         m_error = QStringLiteral("不是图片文件:") + imageFile;
         return false;
     }
+    Blip blip;
+    blip.data = file.readAll();
     // by content, not by name: JPEG and PNG as they are, any other picture as PNG
     if (blip.data.startsWith("\x89PNG\r\n\x1A\n")) {
         blip.png = true;
     } else if (!blip.data.startsWith("\xFF\xD8\xFF")) {
         QByteArray png;
         QBuffer buffer(&png);
-        if (!buffer.open(QIODevice::WriteOnly) || !QImage(imageFile).save(&buffer, "PNG")) {
+        if (!buffer.open(QIODevice::WriteOnly) || !decodePictureWithin(blip.data).save(&buffer, "PNG")) {
             m_error = QStringLiteral("不是图片文件:") + imageFile;
             return false;
         }

@@ -1,9 +1,10 @@
 #include "platform/excel/xlsx_writer.h"
 
+#include "platform/picture/picture_bound.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QTemporaryFile>
 
 #include <xlsxwriter.h>
@@ -211,16 +212,18 @@ void XlsxWriter::discard()
 
 QSizeF XlsxWriter::imagePointSize(const QString &imageFile)
 {
-    QImageReader reader(imageFile);
-    // the size from the header; the density needs a decode: a picture of
-    // more than 4 million pixels is decoded small (the reader scales while it
-    // decodes, though some formats then lose their density: 96 dpi is taken)
-    const QSize pixels = reader.size();
+    // the size from the header, checked for what its decode would hold; the
+    // density needs a decode: a picture of more than 4 million pixels is
+    // decoded small (the reader scales while it decodes, though some formats
+    // then lose their density: 96 dpi is taken)
+    QFile file(imageFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QSize pixels = readPictureHeader(&file).size;
     if (!pixels.isValid())
         return {};
-    if (qint64(pixels.width()) * pixels.height() > qint64(2048) * 2048)
-        reader.setScaledSize(pixels.scaled(QSize(16, 16), Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
-    const QImage img = reader.read();
+    const QSize bound = qint64(pixels.width()) * pixels.height() > qint64(2048) * 2048 ? QSize(16, 16) : QSize();
+    const QImage img = decodePictureWithin(&file, bound);
     if (img.isNull())
         return {};
     auto dpi = [](int dotsPerMeter) {

@@ -4,6 +4,7 @@
 
 #include "platform/core/desktop.h"
 #include "platform/core/messages.h"
+#include "platform/picture/picture_bound.h"
 #include "platform/report/barcode.h"
 #include "platform/report/report_preview.h"
 #include "platform/report/report_render.h"
@@ -126,7 +127,7 @@ PreparedItem designItem(const ReportObject &o)
         break;
     case ObjectType::Picture:
         it.kind = PreparedItem::Image;
-        it.image = QImage::fromData(o.image);
+        it.image = decodePictureWithin(o.image); // none past the decode's bound
         if (it.image.isNull()) {
             it.kind = PreparedItem::Text;
             it.text = o.field.isEmpty() ? QStringLiteral("图片") : shown;

@@ -2,6 +2,7 @@
 
 #include "platform/core/format.h"
 #include "platform/core/typed_number.h"
+#include "platform/picture/picture_bound.h"
 #include "platform/report/barcode.h"
 #include "platform/report/report_render.h"
 
@@ -444,7 +445,7 @@ private:
             else if (v.typeId() == QMetaType::QPixmap)
                 it.image = v.value<QPixmap>().toImage();
             else if (v.typeId() == QMetaType::QByteArray)
-                it.image = QImage::fromData(v.toByteArray());
+                it.image = decodePictureWithin(v.toByteArray()); // none past the decode's bound
             break;
         }
         case ObjectType::Barcode: {
