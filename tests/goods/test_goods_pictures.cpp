@@ -13,6 +13,7 @@
 #include "support/fake_servers.h"
 #include "support/peak_memory.h"
 #include "platform/net/net.h"
+#include "platform/picture/picture_bound.h"
 #include "shell/cur_sz.h"
 #include "shell/sp_grid_public.h"
 #include "support/sheets.h"
