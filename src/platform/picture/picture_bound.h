@@ -37,8 +37,9 @@ class QIODevice;
 namespace qv {
 
 /// The most a picture's decode may hold (512 MiB): a 108-megapixel baseline
-/// JPEG (12 000 × 9 000, 432 MB at 4 bytes a pixel) and a 50-megapixel
-/// progressive one (8 192 × 6 144, 352 MB at 4:2:0, 503 MB at 4:4:4) pass.
+/// JPEG (12 000 × 9 000, 412 MB at 4 bytes a pixel) and a 50-megapixel
+/// progressive one (8 192 × 6 144, 336 MB at 4:2:0, 480 MB at 4:4:4) pass
+/// (MB here and in the messages: 2^20 bytes).
 inline constexpr qint64 kMaxPictureDecodeBytes = qint64(512) << 20;
 
 /// What a picture's header declares.
