@@ -1045,10 +1045,13 @@ TEST_F(ScannerWindows, TheWorkbookIsReadInTheProgressWindow)
 }
 
 // A long scanner file reads at a steady rate through the window: 6 000
-// records over 2 000 goods into a stocktake shown on the screen take
-// seconds, not the minutes a look-up and a repaint of the grid for each line
-// took, and the last 1 000 lines go no slower than the first 1 000, with a
-// wide margin (the grid holds as many lines as it sampled at each showing).
+// records over 2 000 goods into a stocktake shown on the screen. The grid
+// is told of the lines at the progress window's showings (every 100 ms),
+// never of each line: far fewer tells than lines, whatever the machine's
+// speed (one by one, each line was a tell, a layout and a footer sum). The
+// run takes seconds, not the minute it took, and the last 1 000 lines go no
+// slower than the first 1 000, with a wide margin (from the lines the grid
+// holds at each showing).
 TEST_F(ScannerWindows, ManyRecordsReadAtASteadyRate)
 {
     saveMenuSettings();
@@ -1065,6 +1068,9 @@ TEST_F(ScannerWindows, ManyRecordsReadAtASteadyRate)
     w->show();
     qv::Dataset *ds = w->lines()->lines();
     rec().clear();
+    int tells = 0; // the grid told of new rows
+    QObject::connect(ds, &qv::Dataset::rowsInserted, ds, [&tells] { ++tells; });
+    QObject::connect(ds, &qv::Dataset::reset, ds, [&tells] { ++tells; });
     QList<std::pair<qint64, int>> samples; // (ns, lines held)
     QElapsedTimer clock;
     clock.start();
@@ -1077,6 +1083,7 @@ TEST_F(ScannerWindows, ManyRecordsReadAtASteadyRate)
     samples.append({clock.nsecsElapsed(), ds->recordCount()});
     EXPECT_EQ(rec().texts(), QStringList{QStringLiteral("导入成功,共导入%1行数据").arg(kRecords)});
     ASSERT_EQ(ds->recordCount(), kRecords);
+    EXPECT_LT(tells, kRecords / 10);
     EXPECT_LT(took, qvtest::workBoundMs(60000));
     // the time at which the grid first held `n` lines, linear between samples
     const auto at = [&samples](int n) {
