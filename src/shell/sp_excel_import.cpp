@@ -181,7 +181,7 @@ bool ExcelImportDialog::askSkipDuplicate(const QString &question)
     return true;
 }
 
-std::shared_ptr<const ExcelImportDialog::WorkbookRead> ExcelImportDialog::readWorkbook(const QString &path)
+std::shared_ptr<const WorkbookRead> readWorkbook(const QString &path)
 {
     auto read = std::make_shared<WorkbookRead>();
     if (!runStoppable(kReadingText, [read, path] {
@@ -269,24 +269,11 @@ void ExcelImportDialog::SpeedButton1Click()
     QString failure;
     bool stopped = false;
     m_stopAsked = false;
-    // the grid showing the rows follows them at the progress's rate: a grid
-    // told of each row repaints and lays out thousands of times
-    QPointer<Dataset> shown = shownRows();
-    if (shown)
-        shown->disableControls();
-    auto tellShown = qScopeGuard([&shown] {
-        if (shown)
-            shown->enableControls();
-    });
+    // the grid showing the rows follows them at the progress's rate
+    ShownRows shown(shownRows());
     {
         ProgressRun progress(rows - top - 1);
-        if (shown)
-            progress.setRefresh([&shown] {
-                if (shown) {
-                    shown->enableControls();
-                    shown->disableControls();
-                }
-            });
+        shown.follow(progress);
         if (ADOQuery_gd_temp)
             ADOQuery_gd_temp->disableControls();
         try {
@@ -337,9 +324,7 @@ void ExcelImportDialog::SpeedButton1Click()
             ADOQuery_gd_temp->enableControls();
     }
     runEnded(failure.isEmpty() && !stopped);
-    tellShown.dismiss(); // the rows as the run left them are shown before its message
-    if (shown)
-        shown->enableControls();
+    shown.release(); // the rows as the run left them are shown before its message
     if (!failure.isEmpty() || stopped) {
         reopenTarget();
         if (!failure.isEmpty())

@@ -82,6 +82,17 @@ inline const QString kImportFailedText = QStringLiteral("导入数据时出现�
 /// letter case (the ▼ offers "Microsoft Excel(*.xls)").
 bool isImportWorkbookPath(const QString &path);
 
+/// What a workbook read gave: its first worksheet, or the reader's error.
+struct WorkbookRead {
+    QString error;
+    Sheet sheet; ///< null when the workbook could not be read (error says why)
+};
+/// Reads the first worksheet of the workbook at `path` on a worker thread
+/// inside the progress window ("正在读取Excel文件...", runStoppable): the
+/// program keeps answering and 中断 ends the wait at once. nullptr when 中断
+/// ended it. Every import of a workbook the operator chose reads it here.
+std::shared_ptr<const WorkbookRead> readWorkbook(const QString &path);
+
 class ExcelImportDialog : public QDialog {
     Q_OBJECT
 public:
@@ -145,13 +156,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    /// What the worker read: the first worksheet, or the reader's error.
-    struct WorkbookRead {
-        QString error;
-        Sheet sheet;
-    };
-    /// Reads `path` inside the progress dialog; nullptr when 中断 ended it.
-    static std::shared_ptr<const WorkbookRead> readWorkbook(const QString &path);
     void reopenTarget();
     /// Refuses a cell of `row` longer than its bound title's column.
     void checkTextLengths(const ImportRow &row) const;

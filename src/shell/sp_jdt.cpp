@@ -3,6 +3,7 @@
 #include "platform/ui/window_owner.h"
 #include "platform/ui/window_placement.h"
 #include "shell/main_window_host.h"
+#include "platform/dataset/dataset.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -142,6 +143,33 @@ bool ProgressRun::step()
         m_shown.start();
     }
     return !stopped();
+}
+
+ShownRows::ShownRows(Dataset *rows) : m_rows(rows), m_held(rows != nullptr)
+{
+    if (m_rows)
+        m_rows->disableControls();
+}
+
+void ShownRows::follow(ProgressRun &run) const
+{
+    if (!m_held)
+        return;
+    run.setRefresh([rows = m_rows] {
+        if (rows) {
+            rows->enableControls();
+            rows->disableControls();
+        }
+    });
+}
+
+void ShownRows::release()
+{
+    if (!m_held)
+        return;
+    m_held = false;
+    if (m_rows)
+        m_rows->enableControls();
 }
 
 bool ProgressRun::stopped() const { return !sp_jdt_frm || sp_jdt_frm->temp_stop == QLatin1String("Y"); }

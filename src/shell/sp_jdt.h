@@ -13,6 +13,10 @@ class QLabel;
 class QProgressBar;
 class QToolButton;
 
+namespace qv {
+class Dataset;
+}
+
 class Tsp_jdt_frm : public QDialog {
     Q_OBJECT
 public:
@@ -73,6 +77,29 @@ private:
     std::function<void()> m_refresh;
     QElapsedTimer m_shown; ///< since the last showing; invalid before the first step
     int m_done = 0;
+};
+
+/// The rows a run adds to as a window's grid shows them (a document's
+/// lines): from construction their views are not told of each row; a
+/// ProgressRun that follows them tells them of the rows added meanwhile at
+/// each showing, and they are told once more when the ShownRows ends
+/// (release() or the destructor). A grid told of every row would repaint
+/// and lay out thousands of times. Rows destroyed meanwhile are let be.
+class ShownRows {
+public:
+    explicit ShownRows(Dataset *rows);
+    ~ShownRows() { release(); }
+    ShownRows(const ShownRows &) = delete;
+    ShownRows &operator=(const ShownRows &) = delete;
+
+    /// `run` tells the views at each of its showings.
+    void follow(ProgressRun &run) const;
+    /// Tells the views of the rows as they are now and lets them follow every change again.
+    void release();
+
+private:
+    QPointer<Dataset> m_rows;
+    bool m_held = false;
 };
 
 /// Runs `work` on a worker thread inside the progress dialog of a

@@ -21,14 +21,18 @@
 
 namespace {
 
-/// The progress dialog of one run, created when the run knows its length.
+/// The progress dialog of one run, created when the run knows its length;
+/// the grid of `shown` (the lines the run adds to) follows at its showings.
 struct DialogProgress {
+    const qv::ShownRows *shown = nullptr;
     std::unique_ptr<qv::ProgressRun> bar;
     qv::stock::ScannerProgress progress()
     {
         return {[this](int maximum) {
                     bar.reset(); // the count's bar goes before the reading's comes
                     bar = std::make_unique<qv::ProgressRun>(maximum);
+                    if (shown)
+                        shown->follow(*bar);
                 },
                 [this] { return !bar || bar->step(); }};
     }
@@ -45,7 +49,10 @@ qv::stock::ScannerRun Tsp_sppdgladd_cpdqdrsz_frm::pd_dr(const qv::docs::PickTarg
 {
     if (target.lines.isNull())
         return {};
+    // the grid follows the lines at the progress's rate, not at every line
+    const qv::ShownRows shown(target.lines.data());
     DialogProgress progress;
+    progress.shown = &shown;
     return qv::stock::pd_dr(qv::conn(), settings(), target.lines.data(), target.stocktakeWarehouse,
                             target.pricing.priceSource, progress.progress());
 }

@@ -15,12 +15,16 @@
 #include "platform/excel/xls_writer.h"
 #include "shell/cur_sz.h"
 #include "shell/sp_doc_settings.h"
+#include "shell/sp_excel_import.h"
 #include "shell/sp_grid_public.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -314,8 +318,70 @@ std::optional<QDateTime> parseMoment(const QString &text)
     return std::nullopt;
 }
 
+/// A price or count field of a record: empty is 0; nullopt when it is no number.
+std::optional<double> numberField(const QString &text, const QString &mask)
+{
+    if (text.trimmed().isEmpty())
+        return 0.0;
+    bool ok = false;
+    const double v = parseNumber(text, &ok);
+    if (!ok)
+        return std::nullopt;
+    return roundByMask(v, mask);
+}
+
+/// One record of the file as read, waiting for the look-ups of its batch.
+struct Record {
+    int number = 0;       ///< the line (text) or row (workbook) number
+    QStringList cells;    ///< the fields by column from 1 (cells[col - 1]); workbook cells trimmed
+    bool skipped = false; ///< no goods number: the record only steps the bar (text)
+    std::optional<double> price, count; ///< text: read with the line
+    QString failure;      ///< text: the line was refused while it was read
+    bool failed = false;
+    // filled by the look-ups
+    const QVariantMap *goods = nullptr;
+    QString barcode;
+    QList<std::pair<QString, QVariant>> values; ///< the attribute values of the line
+    QJsonObject stockKey;                        ///< the stock row's key: goods number and attribute values
+    int stock = -1;                              ///< the stock row's index in the batch's rows, -1 none
+
+    QString field(int col) const { return col > 0 && col <= cells.size() ? cells[col - 1] : QString(); }
+};
+
+/// The rows of one look-up by key: `sql` reads one row per key of the JSON
+/// array bound as :keys, the key itself first (as qv_key). One statement for
+/// every key of a batch.
+QHash<QString, QVariantMap> rowsByKey(QSqlDatabase db, const QString &sql, const QSet<QString> &keys,
+                                      const QVariantMap &params = {})
+{
+    QHash<QString, QVariantMap> out;
+    if (keys.isEmpty())
+        return out;
+    QJsonArray list;
+    for (const QString &k : keys)
+        list.append(k);
+    QVariantMap p = params;
+    p.insert(QStringLiteral("keys"), QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact)));
+    QSqlQuery q = exec(db, sql, p);
+    while (q.next()) {
+        QVariantMap row = recordOf(q);
+        out.insert(row.take(QStringLiteral("qv_key")).toString(), row);
+    }
+    return out;
+}
+
+/// Reads a scanner file's records into stocktake lines. The records come in
+/// batches: a batch's goods, extra barcodes and stock rows are read by one
+/// statement each, whatever the records hold, and its lines are then
+/// appended in file order, each checked at its turn, so a run ends at its
+/// first refused record with that record's message, as if the records were
+/// read one by one.
 class Importer {
 public:
+    /// Records read before their look-ups: a few hundred keep the
+    /// statements few and the batch small beside the lines.
+    static constexpr int kBatch = 500;
+
     Importer(QSqlDatabase db, qv::Dataset *lines, const QString &ckbh, const QString &priceSource)
         : m_db(db), m_lines(lines), m_ckbh(ckbh), m_source(priceSource)
     {}
@@ -323,78 +389,234 @@ public:
     int spbh = 0, sptxm = 0, dj = 0, pdsl = 0;
     QList<MappedAttribute> attributes;
     bool excel = false;
+    /// Called after each line appended and each skipped text line; false stops the run.
+    std::function<bool()> step;
+    int added = 0;
 
-    /// Appends the line of one record; `field` gives the record's field of
-    /// a column (from 1; null when the record has none). `where` names the
-    /// record in messages ("文本的第5行" / "Excel表的第5行").
-    void addLine(const std::function<QString(int)> &field, const QString &where, double price, double count)
+    /// Takes a record; a full batch, or a refused one, is appended at once.
+    void add(Record r)
     {
-        const QString code = field(spbh).trimmed();
-        QSqlQuery g = exec(m_db, QStringLiteral("select * from sp_spb where spbh = :spbh limit 1"), {{"spbh", code}});
-        if (!g.next())
-            throw RunFailure{where + (excel ? QString::number(spbh) + QStringLiteral("列:") : QStringLiteral(":"))
-                             + QStringLiteral("商品信息中没有商品编号为:") + messageValue(code) + QStringLiteral("的信息!")};
-        const QVariantMap goods = recordOf(g);
-        const QString barcode = sptxm > 0 ? field(sptxm) : goods.value(QStringLiteral("sptxm")).toString();
-        QVariantMap extra;
-        if (!barcode.isEmpty()) {
-            QSqlQuery b =
-                exec(m_db, QStringLiteral("select * from sp_sp_sptxmb where sptxm = :t limit 1"), {{"t", barcode}});
-            if (b.next())
-                extra = recordOf(b);
+        const bool failed = r.failed;
+        m_batch.push_back(std::move(r));
+        if (failed || int(m_batch.size()) >= kBatch)
+            flush();
+    }
+
+    /// Appends the lines of the records taken so far, in order; throws
+    /// RunFailure at the first refused record (empty: stopped).
+    void flush()
+    {
+        std::vector<Record> batch;
+        batch.swap(m_batch);
+        // records [0, end) passed every check so far; `batch[end]` is refused
+        size_t end = batch.size();
+        for (size_t i = 0; i < end; ++i)
+            if (batch[i].failed)
+                end = i;
+
+        // the goods, by their numbers
+        QSet<QString> codes;
+        for (size_t i = 0; i < end; ++i)
+            if (!batch[i].skipped)
+                codes.insert(code(batch[i]));
+        const QHash<QString, QVariantMap> goods =
+            rowsByKey(m_db,
+                      QStringLiteral("select x.qv_key, g.* from jsonb_array_elements_text(cast(:keys as jsonb)) as x(qv_key)"
+                                     " cross join lateral (select * from sp_spb as g where g.spbh = cast(x.qv_key as citext)"
+                                     " limit 1) as g"),
+                      codes);
+        QSet<QString> barcodes;
+        for (size_t i = 0; i < end; ++i) {
+            Record &r = batch[i];
+            if (r.skipped)
+                continue;
+            const auto it = goods.constFind(code(r));
+            if (it == goods.cend()) {
+                refuse(r, notFound(r));
+                end = i;
+                break;
+            }
+            r.goods = &it.value();
+            r.barcode = sptxm > 0 ? r.field(sptxm) : r.goods->value(QStringLiteral("sptxm")).toString();
+            if (!r.barcode.isEmpty())
+                barcodes.insert(r.barcode);
+        }
+        // the extra barcodes give the attribute values a record lacks
+        const QHash<QString, QVariantMap> extras =
+            attributes.isEmpty()
+                ? QHash<QString, QVariantMap>()
+                : rowsByKey(m_db,
+                            QStringLiteral("select x.qv_key, b.* from jsonb_array_elements_text(cast(:keys as jsonb))"
+                                           " as x(qv_key) cross join lateral (select * from sp_sp_sptxmb as b"
+                                           " where b.sptxm = cast(x.qv_key as citext) order by b.id limit 1) as b"),
+                            barcodes);
+        QHash<QString, int> keys; // a stock key's text -> its index
+        QJsonArray stockKeys;
+        for (size_t i = 0; i < end; ++i) {
+            Record &r = batch[i];
+            if (r.skipped)
+                continue;
+            try {
+                attributeValues(r, extras.value(r.barcode));
+            } catch (const RunFailure &f) {
+                refuse(r, f.message);
+                end = i;
+                break;
+            }
+            const QString text = QString::fromUtf8(QJsonDocument(r.stockKey).toJson(QJsonDocument::Compact));
+            auto it = keys.constFind(text);
+            if (it == keys.cend()) {
+                it = keys.insert(text, int(stockKeys.size()));
+                QJsonObject key = r.stockKey;
+                key.insert(QStringLiteral("qv_key"), QString::number(it.value()));
+                stockKeys.append(key);
+            }
+            r.stock = it.value();
+        }
+        // the stock rows whose attribute values are the records'
+        QHash<QString, QVariantMap> stock;
+        if (!stockKeys.isEmpty()) {
+            QSqlQuery q = exec(m_db, stockSql(),
+                               {{"ckbh", m_ckbh},
+                                {"keys", QString::fromUtf8(QJsonDocument(stockKeys).toJson(QJsonDocument::Compact))}});
+            while (q.next()) {
+                QVariantMap row = recordOf(q);
+                stock.insert(row.take(QStringLiteral("qv_key")).toString(), row);
+            }
         }
 
-        // the stock row whose kept attribute values are the record's: each
-        // value bound by its type, the column named by its definition
-        QString conditions;
-        QVariantMap params{{"ckbh", m_ckbh}, {"spbh", goods.value(QStringLiteral("spbh"))}};
-        QList<std::pair<QString, QVariant>> values;
+        for (size_t i = 0; i < end; ++i) {
+            const Record &r = batch[i];
+            if (!r.skipped) {
+                const auto s = stock.constFind(QString::number(r.stock));
+                appendLine(r, s == stock.cend() ? nullptr : &s.value());
+                ++added;
+            }
+            if (!step())
+                throw RunFailure{};
+        }
+        if (end < batch.size())
+            throw RunFailure{batch[end].failure};
+    }
+
+private:
+    QString code(const Record &r) const { return r.field(spbh).trimmed(); }
+
+    QString where(const Record &r) const
+    {
+        return (excel ? QStringLiteral("Excel表的第%1行") : QStringLiteral("文本的第%1行")).arg(r.number);
+    }
+
+    QString notFound(const Record &r) const
+    {
+        return where(r) + (excel ? QString::number(spbh) + QStringLiteral("列:") : QStringLiteral(":"))
+               + QStringLiteral("商品信息中没有商品编号为:") + messageValue(code(r)) + QStringLiteral("的信息!");
+    }
+
+    static void refuse(Record &r, const QString &message)
+    {
+        r.failed = true;
+        r.failure = message;
+    }
+
+    /// The record's attribute values and its stock row's key: each value
+    /// by its type, the mapped field first, else its extra barcode's.
+    void attributeValues(Record &r, const QVariantMap &extra) const
+    {
+        r.stockKey = {{QStringLiteral("spbh"), r.goods->value(QStringLiteral("spbh")).toString()}};
         for (int i = 0; i < attributes.size(); ++i) {
             const login::SpecialAttribute &a = *attributes[i].def;
             QVariant value;
             if (attributes[i].column > 0)
-                value = field(attributes[i].column);
+                value = r.field(attributes[i].column);
             else if (!extra.isEmpty())
                 value = extra.value(a.zdbh.toLower());
             const QString text = valueText(value);
-            const QString column = QStringLiteral("k.") + quoteIdent(a.zdbh);
             const QString p = QStringLiteral("a%1").arg(i);
             const QString type = a.zdnx.toUpper();
             QVariant lineValue = text;
+            QJsonValue key; // null: the stock row's value is missing
             if (type == QLatin1String("FLOAT")) {
-                if (text.isEmpty()) {
-                    conditions += QStringLiteral(" and %1 is null").arg(column);
-                    lineValue = QVariant();
-                } else {
+                lineValue = QVariant();
+                if (!text.isEmpty()) {
                     bool ok = false;
                     const double v = parseNumber(text, &ok);
                     if (!ok)
                         throw RunFailure{kImportFailed};
-                    conditions += QStringLiteral(" and round(%1, 5) = round(cast(:%2 as numeric), 5)").arg(column, p);
-                    params.insert(p, decimalText(v, QStringLiteral("0.#####")));
+                    key = decimalText(v, QStringLiteral("0.#####"));
                     lineValue = v;
                 }
             } else if (type == QLatin1String("DATETIME")) {
-                if (text.isEmpty()) {
-                    conditions += QStringLiteral(" and %1 is null").arg(column);
-                    lineValue = QVariant();
-                } else {
+                lineValue = QVariant();
+                if (!text.isEmpty()) {
                     const std::optional<QDateTime> t = parseMoment(text);
                     if (!t)
                         throw RunFailure{kImportFailed};
-                    conditions += QStringLiteral(" and %1 = cast(:%2 as timestamp)").arg(column, p);
-                    params.insert(p, t->toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+                    key = t->toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
                     lineValue = *t;
                 }
             } else if (type == QLatin1String("NVARCHAR")) {
-                // an empty value is the stock key's missing one
-                conditions += QStringLiteral(" and coalesce(%1, '') = :%2").arg(column, p);
-                params.insert(p, text.isNull() ? QStringLiteral("") : text); // a null would bind NULL
+                key = text; // an empty value is the stock key's missing one
             } else {
                 throw RunFailure{QStringLiteral("特殊属性编号") + a.zdbh + QStringLiteral("中没有这个特殊属性类型")
                                  + type + QStringLiteral("!")};
             }
-            values.append({a.zdbh, lineValue});
+            r.stockKey.insert(p, key);
+            r.values.append({a.zdbh, lineValue});
+        }
+    }
+
+    /// One statement for a batch's stock rows: per key, the first row of
+    /// the warehouse and goods whose kept attribute values are the key's
+    /// (each compared by its type, the column named by its definition).
+    QString stockSql() const
+    {
+        QString columns = QStringLiteral("qv_key text, spbh text");
+        QString conditions;
+        for (int i = 0; i < attributes.size(); ++i) {
+            const login::SpecialAttribute &a = *attributes[i].def;
+            const QString column = QStringLiteral("k.") + quoteIdent(a.zdbh);
+            const QString p = QStringLiteral("x.a%1").arg(i);
+            columns += QStringLiteral(", a%1 text").arg(i);
+            const QString type = a.zdnx.toUpper();
+            if (type == QLatin1String("FLOAT"))
+                conditions += QStringLiteral(" and (case when %2 is null then %1 is null"
+                                             " else round(%1, 5) = round(cast(%2 as numeric), 5) end)")
+                                  .arg(column, p);
+            else if (type == QLatin1String("DATETIME"))
+                conditions += QStringLiteral(" and (case when %2 is null then %1 is null"
+                                             " else %1 = cast(%2 as timestamp) end)")
+                                  .arg(column, p);
+            else
+                conditions += QStringLiteral(" and coalesce(%1, '') = cast(%2 as citext)").arg(column, p);
+        }
+        return QStringLiteral("select x.qv_key, s.* from jsonb_to_recordset(cast(:keys as jsonb)) as x(%1)"
+                              " cross join lateral (select kcsl, qcsl, qcdj, rksl, cksl, kcdj from sp_spkcb as k"
+                              " where k.ckbh = :ckbh and k.spbh = cast(x.spbh as citext)%2 order by k.id limit 1) as s")
+            .arg(columns, conditions);
+    }
+
+    /// Appends the line of record `r` (its look-ups done; `stockRow` null
+    /// when the warehouse holds no matching row). A workbook's price and
+    /// count are read here, after the look-ups.
+    void appendLine(const Record &r, const QVariantMap *stockRow)
+    {
+        const QVariantMap &goods = *r.goods;
+        double price = r.price.value_or(0), count = r.count.value_or(0);
+        if (excel) {
+            const QString at = where(r);
+            if (dj > 0) {
+                const std::optional<double> p = numberField(r.field(dj), cur_sz.dj);
+                if (!p)
+                    throw RunFailure{kImportFailed};
+                if (*p < 0)
+                    throw RunFailure{at + QString::number(dj) + QStringLiteral("列:单价不能小于零!")};
+                price = *p;
+            }
+            const std::optional<double> c = numberField(r.field(pdsl), cur_sz.sl);
+            if (!c)
+                throw RunFailure{at + QString::number(pdsl) + QStringLiteral("列:盘点数量不是小数类型!")};
+            count = *c;
         }
 
         goods::StocktakeFigures in;
@@ -403,20 +625,13 @@ public:
                                                          {"4", "spzdbj"}, {"5", "sppfj"}, {"6", "spsj"}};
             in.dj = number(goods, columns.value(m_source, QStringLiteral("-")).toLatin1().constData());
         }
-        QSqlQuery k = exec(m_db,
-                           QStringLiteral("select kcsl, qcsl, qcdj, rksl, cksl, kcdj from sp_spkcb as k"
-                                          " where k.ckbh = :ckbh and k.spbh = :spbh%1 order by k.id limit 1")
-                               .arg(conditions),
-                           params);
-        const bool stock = k.next();
-        if (stock) {
-            const QVariantMap row = recordOf(k);
-            in.kcsl = number(row, "kcsl");
-            in.qcsl = number(row, "qcsl");
-            in.qcdj = number(row, "qcdj");
-            in.rksl = number(row, "rksl");
-            in.cksl = number(row, "cksl");
-            in.kcdj = number(row, "kcdj");
+        if (stockRow) {
+            in.kcsl = number(*stockRow, "kcsl");
+            in.qcsl = number(*stockRow, "qcsl");
+            in.qcdj = number(*stockRow, "qcdj");
+            in.rksl = number(*stockRow, "rksl");
+            in.cksl = number(*stockRow, "cksl");
+            in.kcdj = number(*stockRow, "kcdj");
         }
         if (dj == 0 && m_source == QLatin1String("8")) {
             if (cur_sz.spcbjsfs == QStringLiteral("商品成本价"))
@@ -438,7 +653,7 @@ public:
         };
         for (const char *name : {"spbh", "spmc", "spgg", "spdwmc", "spflbh", "spflmc"})
             set(QString::fromLatin1(name), goods.value(QString::fromLatin1(name)));
-        set(QStringLiteral("sptxm"), barcode);
+        set(QStringLiteral("sptxm"), r.barcode);
         set(QStringLiteral("bz"), QString());
         const std::pair<const char *, double> figures[] = {
             {"kcsl", f.kcsl}, {"pdsl", f.pdsl}, {"dj", f.dj},     {"qcsl", f.qcsl}, {"qcdj", f.qcdj},
@@ -449,28 +664,16 @@ public:
         for (const login::SpecialAttribute &a : login::loaded_special_attributes())
             if (a.sjlrfs == kGoodsEntered)
                 set(a.zdbh, goods.value(a.zdbh.toLower()));
-        for (const auto &[code, v] : values)
+        for (const auto &[code, v] : r.values)
             set(code, v);
         m_lines->post();
     }
 
-private:
     QSqlDatabase m_db;
     qv::Dataset *m_lines;
     QString m_ckbh, m_source;
+    std::vector<Record> m_batch;
 };
-
-/// A price or count field of a record: empty is 0; nullopt when it is no number.
-std::optional<double> numberField(const QString &text, const QString &mask)
-{
-    if (text.trimmed().isEmpty())
-        return 0.0;
-    bool ok = false;
-    const double v = parseNumber(text, &ok);
-    if (!ok)
-        return std::nullopt;
-    return roundByMask(v, mask);
-}
 
 /// Runs the reading of the records into `lines`: a failure or a stop puts
 /// the lines back as they were before the run, its message (none after a
@@ -525,7 +728,7 @@ ScannerRun pd_dr(QSqlDatabase db, const ScannerSettings &s, qv::Dataset *lines, 
     if (!QFileInfo(path).isFile())
         return {QStringLiteral("文件不存在,请重新到从盘点枪导入设置界面进行相关设置好后再操作!")};
     const auto step = [&progress] { return !progress.step || progress.step(); };
-    int added = 0;
+    run.step = step;
 
     if (!run.excel) {
         QFile file(path);
@@ -585,53 +788,59 @@ ScannerRun pd_dr(QSqlDatabase db, const ScannerSettings &s, qv::Dataset *lines, 
                         throw RunFailure{};
                     continue;
                 }
-                const QStringList fields = splitScannerLine(line, delimiter);
+                Record r;
+                r.number = L;
+                r.cells = splitScannerLine(line, delimiter);
                 const auto where = [L](int F) { return QStringLiteral("文本的第%1行%2列:").arg(L).arg(F); };
                 // the price and the count as the split meets them, in column order
-                std::optional<double> price, count;
                 QList<int> order{run.dj, run.pdsl};
                 std::sort(order.begin(), order.end());
                 for (const int col : order) {
-                    if (col <= 0 || col > fields.size())
+                    if (r.failed || col <= 0 || col > r.cells.size())
                         continue;
-                    const QString t = fields[col - 1];
-                    if (col == run.dj && !price) {
-                        price = numberField(t, cur_sz.dj);
-                        if (!price)
-                            throw RunFailure{where(col) + QStringLiteral("单价不是小数类型") + messageValue(t)};
-                        if (*price < 0)
-                            throw RunFailure{where(col) + QStringLiteral("单价不能小于零!")};
+                    const QString &t = r.cells[col - 1];
+                    if (col == run.dj && !r.price) {
+                        r.price = numberField(t, cur_sz.dj);
+                        if (!r.price) {
+                            r.failure = where(col) + QStringLiteral("单价不是小数类型") + messageValue(t);
+                        } else if (*r.price < 0) {
+                            r.failure = where(col) + QStringLiteral("单价不能小于零!");
+                            r.price.reset();
+                        }
+                        r.failed = !r.price;
                     }
-                    if (col == run.pdsl && !count) {
-                        count = numberField(t, cur_sz.sl);
-                        if (!count)
-                            throw RunFailure{where(col) + QStringLiteral("盘点数量不是小数类型") + messageValue(t)};
+                    if (col == run.pdsl && !r.count && !r.failed) {
+                        r.count = numberField(t, cur_sz.sl);
+                        if (!r.count) {
+                            r.failure = where(col) + QStringLiteral("盘点数量不是小数类型") + messageValue(t);
+                            r.failed = true;
+                        }
                     }
                 }
-                const auto field = [&fields](int col) {
-                    return col > 0 && col <= fields.size() ? fields[col - 1] : QString();
-                };
-                if (field(run.spbh).trimmed().isEmpty()) {
-                    if (!step())
-                        throw RunFailure{};
-                    continue;
+                if (!r.failed) {
+                    if (r.field(run.spbh).trimmed().isEmpty()) {
+                        r.skipped = true;
+                    } else if (!r.count || (run.dj > 0 && !r.price)) {
+                        r.failure = kImportFailed; // fewer fields than the mapped columns
+                        r.failed = true;
+                    }
                 }
-                if (!count || (run.dj > 0 && !price))
-                    throw RunFailure{kImportFailed}; // fewer fields than the mapped columns
-                run.addLine(field, QStringLiteral("文本的第%1行").arg(L), price.value_or(0), *count);
-                ++added;
-                if (!step())
-                    throw RunFailure{};
+                run.add(std::move(r));
             }
-            return {QStringLiteral("导入成功,共导入%1行数据").arg(added), added};
+            run.flush();
+            return {QStringLiteral("导入成功,共导入%1行数据").arg(run.added), run.added};
         });
     }
 
-    QString error;
-    const Workbook book = Workbook::open(path, &error);
-    const Sheet sheet = book.isOpen() ? book.sheet(0, &error) : Sheet();
+    // read inside the progress window, as every import reads a workbook: a
+    // large one keeps the program answering, and 中断 ends the run before
+    // any line is added
+    const std::shared_ptr<const WorkbookRead> read = readWorkbook(path);
+    if (!read)
+        return {};
+    const Sheet sheet = read->sheet;
     if (sheet.isNull())
-        throw std::runtime_error(error.toStdString());
+        throw std::runtime_error(read->error.toStdString());
     const int first = s.header ? 2 : 1;
     // the sheet's used range, as the values span it (one value far from A1
     // is one row by one column)
@@ -639,42 +848,22 @@ ScannerRun pd_dr(QSqlDatabase db, const ScannerSettings &s, qv::Dataset *lines, 
         return {{}, 0, true}; // nothing to read, nothing to say
     if (progress.start)
         progress.start(sheet.rowCount() - (first - 1));
+    int widest = std::max({run.spbh, run.sptxm, run.dj, run.pdsl});
+    for (const MappedAttribute &a : std::as_const(run.attributes))
+        widest = std::max(widest, a.column);
     return readRecords(lines, [&]() -> ScannerRun {
-        for (int R = first; R <= sheet.rowCount(); ++R) {
-            const auto field = [&sheet, R](int col) {
-                return col > 0 ? sheet.cellText(R - 1, col - 1).trimmed() : QString();
-            };
-            if (field(run.spbh).isEmpty())
-                continue;
-            const QString where = QStringLiteral("Excel表的第%1行").arg(R);
-            // the price and the count are read after the look-ups: a check
-            // of the goods first, then the numbers
-            const QString code = field(run.spbh);
-            {
-                QSqlQuery g =
-                    exec(db, QStringLiteral("select 1 from sp_spb where spbh = :spbh limit 1"), {{"spbh", code}});
-                if (!g.next())
-                    throw RunFailure{where + QString::number(run.spbh) + QStringLiteral("列:")
-                                     + QStringLiteral("商品信息中没有商品编号为:") + messageValue(code) + QStringLiteral("的信息!")};
-            }
-            double price = 0;
-            if (run.dj > 0) {
-                const std::optional<double> p = numberField(field(run.dj), cur_sz.dj);
-                if (!p)
-                    throw RunFailure{kImportFailed};
-                if (*p < 0)
-                    throw RunFailure{where + QString::number(run.dj) + QStringLiteral("列:单价不能小于零!")};
-                price = *p;
-            }
-            const std::optional<double> count = numberField(field(run.pdsl), cur_sz.sl);
-            if (!count)
-                throw RunFailure{where + QString::number(run.pdsl) + QStringLiteral("列:盘点数量不是小数类型!")};
-            run.addLine(field, where, price, *count);
-            ++added;
-            if (!step())
-                throw RunFailure{};
+        // from row to row that holds a value: empty rows hold no goods number
+        for (int R = sheet.nextUsedRow(first - 1); R < sheet.rowCount(); R = sheet.nextUsedRow(R + 1)) {
+            if (sheet.cellText(R, run.spbh - 1).trimmed().isEmpty())
+                continue; // the bar does not step
+            Record r;
+            r.number = R + 1;
+            for (int c = 0; c < widest; ++c)
+                r.cells << sheet.cellText(R, c).trimmed();
+            run.add(std::move(r));
         }
-        return {QStringLiteral("数据导入成功!"), added};
+        run.flush();
+        return {QStringLiteral("数据导入成功!"), run.added};
     });
 }
 

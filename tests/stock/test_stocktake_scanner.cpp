@@ -12,10 +12,12 @@
 #include "documents/doc_lines.h"
 #include "login/login_state.h"
 #include "platform/core/codecs.h"
+#include "platform/db/prepared.h"
 #include "platform/excel/workbook_reader.h"
 #include "platform/excel/xls_writer.h"
 #include "platform/ui/message_boxes.h"
 #include "shell/cur_sz.h"
+#include "shell/sp_excel_import.h"
 #include "shell/sp_grid_public.h"
 #include "stock/sp_sppdgl.h"
 #include "stock/sp_sppdgladd.h"
@@ -34,6 +36,7 @@
 #include <QTest>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -853,6 +856,81 @@ TEST_F(ScannerWindows, AttributeRowsFollowTheDefinitions)
     EXPECT_EQ(got, (QStringList{"pdsl/2", "spbh/1", "sptxm/0", "dj/0", "zd0001/0"}));
 }
 
+// Reading a scanner file costs a few statements a batch of records, never
+// statements a record: the goods, the extra barcodes (when attributes are
+// kept per warehouse) and the stock rows of a batch are each read by one
+// statement. 3 000 records over 2 000 goods, as text and as a workbook, with
+// and without a kept attribute, take as few statements beyond those of 10
+// records as their batches need (one by one they took three a record), and
+// every line still has its goods, book figures and attribute.
+struct WorkCase {
+    const char *name;
+    bool workbook;
+    bool attribute;
+};
+
+class ScannerWork : public ScannerDb, public ::testing::WithParamInterface<WorkCase> {};
+
+TEST_P(ScannerWork, StatementsDoNotGrowWithTheRecords)
+{
+    const WorkCase &c = GetParam();
+    if (c.attribute)
+        addBatch();
+    run("insert into sp_spb (spbh, spmc, spdwmc, spcbj, sptxm) select 'R' || g, '商品' || g, '个', 2, 'B-1'"
+        " from generate_series(1, 2000) g;"
+        "insert into sp_spkcb (ckbh, spbh, kcsl, kcdj) select '01', 'R' || g, g % 7, 2 from generate_series(1, 2000, 2) g");
+    if (c.attribute) // the goods' barcode B-1 is batch P1, and the odd goods hold 3 of it
+        run("insert into sp_spkcb (ckbh, spbh, kcsl, kcdj, zd0001) select '01', 'R' || g, 3, 2, 'P1'"
+            " from generate_series(1, 2000, 2) g");
+    ScannerSettings s = importSettings("逗号(,)", false, 1, 2);
+    if (c.workbook)
+        s.wjgs = qv::stock::kScannerExcel;
+    const auto statements = [&](int records) -> quint64 {
+        QList<QVariantList> rows;
+        QString text;
+        for (int i = 0; i < records; ++i) {
+            const QString code = QStringLiteral("R%1").arg(i % 2000 + 1);
+            rows << QVariantList{code, double(i % 9 + 1)};
+            text += QStringLiteral("%1,%2\n").arg(code).arg(i % 9 + 1);
+        }
+        if (c.workbook) {
+            QString error;
+            EXPECT_TRUE(qv::writeXls(dir.filePath("scan.xls"), rows, &error)) << error.toStdString();
+        } else {
+            writeText("scan.txt", text);
+        }
+        auto ds = stocktakeLines();
+        const quint64 before = qv::roundTrips();
+        const ScannerRun r = qv::stock::pd_dr(db(), s, ds.get(), "01", "8");
+        const quint64 trips = qv::roundTrips() - before;
+        EXPECT_EQ(r.message, c.workbook ? QStringLiteral("数据导入成功!")
+                                        : QStringLiteral("导入成功,共导入%1行数据").arg(records));
+        EXPECT_EQ(ds->recordCount(), records + 1);
+        // the first and the last record's lines, goods and book figure whole
+        for (const int i : {0, records - 1}) {
+            ds->moveTo(i + 1);
+            const int g = i % 2000 + 1;
+            EXPECT_EQ(ds->str("spbh"), QStringLiteral("R%1").arg(g));
+            EXPECT_EQ(ds->str("spmc"), QStringLiteral("商品%1").arg(g));
+            EXPECT_EQ(ds->text("pdsl"), QString::number(i % 9 + 1));
+            EXPECT_EQ(ds->text("kcsl"), g % 2 == 0 ? "0" : c.attribute ? "3" : QString::number(g % 7));
+            if (c.attribute)
+                EXPECT_EQ(ds->str("zd0001"), "P1");
+        }
+        return trips;
+    };
+    const quint64 few = statements(10), many = statements(3000);
+    // six batches more than the one of 10 records, three statements each at most
+    EXPECT_LE(many, few + 6 * 3) << "statements for 10 records: " << few;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ScannerWork,
+                         ::testing::Values(WorkCase{"Text", false, false}, WorkCase{"Workbook", true, false},
+                                           WorkCase{"TextKeptAttribute", false, true},
+                                           WorkCase{"WorkbookKeptAttribute", true, true}),
+                         [](const ::testing::TestParamInfo<WorkCase> &info) { return std::string(info.param.name); });
+
+
 // --- the edit window's 盘点枪 menu ------------------------------------------------------------
 
 /// "spbh=pdsl=sysl" of every line.
@@ -922,6 +1000,103 @@ TEST_F(ScannerWindows, RecordsAppendBesideTheHeldLines)
     EXPECT_EQ(value("select string_agg(spbh || '=' || trim_scale(pdsl) || '=' || trim_scale(sysl), ',' order by spbh)"
                     " from sp_sppdjlb"),
               "1001=5=0,G1=100=0,G2=3=-2");
+}
+
+// The scanner's workbook is read in the progress window, as every import
+// reads one: its text "正在读取Excel文件..." shows while the reader works,
+// and 中断 there ends the run at once without a word, the lines held as
+// they were; read to its end, the records are appended.
+TEST_F(ScannerWindows, TheWorkbookIsReadInTheProgressWindow)
+{
+    saveMenuSettings();
+    run("update sp_kdszb set sz = 'Microsoft Excel(*.xls)' where gjz = 'sppdgladd_cpdqdrsz_wjgs'");
+    QString error;
+    ASSERT_TRUE(qv::writeXls(dir.filePath("scan.xls"), {{"G1", 40.0}, {"1001", 36.0}}, &error)) << error.toStdString();
+    auto w = addWindow<Tsp_sppdgladd_frm>();
+    ASSERT_TRUE(qv::stock::startStocktakeOn(w.get(), {"01", qv::stock::kWholeWarehouse, ""}, "主仓库", ""));
+    qv::Dataset *ds = w->lines()->lines();
+    const QStringList held = scannerCounts(ds);
+    ASSERT_EQ(held, (QStringList{"1001=5=0", "G1=100=0", "G2=5=0"}));
+    for (const bool stop : {true, false}) {
+        SCOPED_TRACE(stop ? "中断" : "to the end");
+        rec().clear();
+        rec().answers = {false}; // the lines held stay
+        bool reading = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (!sp_jdt_frm || sp_jdt_frm->Label1->text() != qv::kReadingText || reading)
+                return;
+            reading = true;
+            if (stop)
+                sp_jdt_frm->SpeedButton2Click();
+        });
+        watch.start(0);
+        qvtest::child<QAction>(w.get(), "N1")->trigger(); // 从盘点枪导入
+        watch.stop();
+        EXPECT_TRUE(reading) << "the workbook was not read in the progress window";
+        if (stop) {
+            EXPECT_EQ(rec().texts(), QStringList{"目前网格中有数据,是否清空目前的数据?"});
+            EXPECT_EQ(scannerCounts(ds), held);
+        } else {
+            EXPECT_EQ(rec().texts().mid(1), QStringList{"数据导入成功!"});
+            EXPECT_EQ(scannerCounts(ds), held + QStringList({"G1=40=-60", "1001=36=31"}));
+        }
+    }
+}
+
+// A long scanner file reads at a steady rate through the window: 6 000
+// records over 2 000 goods into a stocktake shown on the screen. The grid
+// is told of the lines at the progress window's showings (every 100 ms),
+// never of each line: far fewer tells than lines, whatever the machine's
+// speed (one by one, each line was a tell, a layout and a footer sum). The
+// run takes seconds, not the minute it took, and the last 1 000 lines go no
+// slower than the first 1 000, with a wide margin (from the lines the grid
+// holds at each showing).
+TEST_F(ScannerWindows, ManyRecordsReadAtASteadyRate)
+{
+    saveMenuSettings();
+    run("insert into sp_spb (spbh, spmc, spdwmc, spcbj) select 'R' || g, '商品' || g, '个', 2"
+        " from generate_series(1, 2000) g;"
+        "insert into sp_spkcb (ckbh, spbh, kcsl, kcdj) select '01', 'R' || g, g % 7, 2 from generate_series(1, 2000) g");
+    constexpr int kRecords = 6000, kSpan = 1000;
+    QString text;
+    for (int i = 0; i < kRecords; ++i)
+        text += QStringLiteral("R%1,%2\n").arg(i % 2000 + 1).arg(i % 9 + 1);
+    writeText("scan.txt", text);
+    auto w = addWindow<Tsp_sppdgladd_frm>();
+    ASSERT_TRUE(qv::stock::startStocktakeOn(w.get(), {"01", qv::stock::kByGoods, ""}, "主仓库", ""));
+    w->show();
+    qv::Dataset *ds = w->lines()->lines();
+    rec().clear();
+    int tells = 0; // the grid told of new rows
+    QObject::connect(ds, &qv::Dataset::rowsInserted, ds, [&tells] { ++tells; });
+    QObject::connect(ds, &qv::Dataset::reset, ds, [&tells] { ++tells; });
+    QList<std::pair<qint64, int>> samples; // (ns, lines held)
+    QElapsedTimer clock;
+    clock.start();
+    QTimer sample;
+    QObject::connect(&sample, &QTimer::timeout, [&] { samples.append({clock.nsecsElapsed(), ds->recordCount()}); });
+    sample.start(0);
+    qvtest::child<QAction>(w.get(), "N1")->trigger(); // 从盘点枪导入
+    sample.stop();
+    const qint64 took = clock.elapsed();
+    samples.append({clock.nsecsElapsed(), ds->recordCount()});
+    EXPECT_EQ(rec().texts(), QStringList{QStringLiteral("导入成功,共导入%1行数据").arg(kRecords)});
+    ASSERT_EQ(ds->recordCount(), kRecords);
+    EXPECT_LT(tells, kRecords / 10);
+    EXPECT_LT(took, qvtest::workBoundMs(60000));
+    // the time at which the grid first held `n` lines, linear between samples
+    const auto at = [&samples](int n) {
+        for (int i = 1; i < samples.size(); ++i)
+            if (samples[i].second >= n) {
+                const auto [t0, n0] = samples[i - 1];
+                const auto [t1, n1] = samples[i];
+                return t0 + double(t1 - t0) * (n - n0) / std::max(1, n1 - n0);
+            }
+        return double(samples.last().first);
+    };
+    const double early = at(kSpan) - at(1), late = at(kRecords) - at(kRecords - kSpan);
+    EXPECT_LT(late, 3 * std::max(early, 50e6)) << "first " << early / 1e6 << " ms, last " << late / 1e6 << " ms";
 }
 
 // A run of either import that fails — 导入's workbook or 盘点枪's file, a
