@@ -17,6 +17,7 @@
 #include "platform/dataset/dataset.h"
 #include "platform/db/db.h"
 #include "platform/db/text_lengths.h"
+#include "platform/grid/editor_commit.h"
 #include "platform/ui/combo_drop_down.h"
 #include "platform/ui/header_scroll_area.h"
 #include "platform/ui/tool_button.h"
@@ -870,7 +871,7 @@ void DocEditWindow::afterSaved()
     if (mode() == EditMode::Add)
         d->btnNew->setEnabled(true);
     d->btnSave->setEnabled(false);
-    d->btnApprove->setEnabled(true); // the state service needs only the number
+    d->btnApprove->setEnabled(bool(list)); // the list's 审核 on the saved document
     // printing after the save needs the print right as the button does
     d->btnPrint->setEnabled(bool(list) && mayPrint(d->config.kind));
     d->header.setEnabled(false);
@@ -881,25 +882,43 @@ void DocEditWindow::afterSaved()
         SpeedButton9Click();
 }
 
+bool DocEditWindow::listOnShown(const QString &djbh)
+{
+    qv::Dataset *header = list->headerQuery();
+    const bool standing = header && header->isOpen() && !header->isEmpty() && header->currentRow() >= 0
+                          && header->str(QStringLiteral("djbh")).toUpper() == djbh.toUpper();
+    if (standing)
+        return true;
+    list->reopenHeader(storedHeaderStatement(d->config.kind), {{QStringLiteral("djbh"), djbh}});
+    header = list->headerQuery();
+    return header && !header->isEmpty();
+}
+
 void DocEditWindow::SpeedButton60Click()
 {
-    if (!beginAction())
+    if (!list || !beginAction())
         return;
-    // the state service on the saved document, asking through this window;
-    // the list (when the window has one) shows the row as stored
+    // the list's own 审核 on the document shown: its checks, question and
+    // messages, in its order
     const HeaderField *numberField = d->byKind(FieldKind::Number);
     const QString djbh = numberField ? d->text(*numberField) : QString();
     if (djbh.isEmpty()) {
         qv::showInfo(noDataText(DocStep::Approve), this);
         return;
     }
-    const DocStepResult r =
-        runStep(qv::conn(), qv::currentLogin(), d->config.kind, DocStep::Approve, djbh, windowAnswerer(this));
-    if (!r.message.isEmpty())
-        qv::showInfo(r.message, this);
-    if (list && (r.done || r.rolledBack))
-        list->showStepped(djbh, r.done ? r.row : QVariantMap());
-    if (r.row.value(QStringLiteral("sfsh")).toString() == QLatin1String("Y"))
+    try {
+        listOnShown(djbh); // a document gone leaves the list empty: its 审核 says so
+    } catch (const qv::DbError &) {
+        qv::showInfo(failureText(DocStep::Approve), this);
+        return;
+    }
+    list->stepCurrent(DocStep::Approve);
+    if (!list)
+        return; // the list closed meanwhile
+    const qv::Dataset *header = list->headerQuery();
+    if (header && header->isOpen() && !header->isEmpty() && header->currentRow() >= 0
+        && header->str(QStringLiteral("djbh")).toUpper() == djbh.toUpper()
+        && header->str(QStringLiteral("sfsh")) == QLatin1String("Y"))
         d->btnApprove->setEnabled(false);
 }
 
@@ -910,16 +929,9 @@ void DocEditWindow::SpeedButton9Click()
     const HeaderField *numberField = d->byKind(FieldKind::Number);
     const QString djbh = numberField ? d->text(*numberField) : QString();
     try {
-        qv::Dataset *header = list->headerQuery();
-        const bool standing = header && header->isOpen() && !header->isEmpty() &&
-                              header->str(QStringLiteral("djbh")).toUpper() == djbh.toUpper();
-        if (!standing) {
-            list->reopenHeader(storedHeaderStatement(d->config.kind), {{QStringLiteral("djbh"), djbh}});
-            header = list->headerQuery();
-            if (!header || header->isEmpty()) {
-                qv::showInfo(QStringLiteral("无此单据,可能已被删除,请重新打开试试!"), this);
-                return;
-            }
+        if (!listOnShown(djbh)) {
+            qv::showInfo(QStringLiteral("无此单据,可能已被删除,请重新打开试试!"), this);
+            return;
         }
     } catch (const qv::DbError &) {
         qv::showInfo(QStringLiteral("查询出现错误,可能是数据库连接中断引起的!"), this);
@@ -996,6 +1008,9 @@ void DocEditWindow::done(int result)
         d->area.part->commitPendingEdit(false);
         if (d->area.lines2)
             d->area.lines2->commitPendingEdit(false);
+        // a text its cell refused stays out of the question: it goes with
+        // the window, or with the editor if the operator stays
+        qv::discardGridEditors(this);
         // only an enabled 保存 is unsaved work: a new document's header
         // without a line leaves 保存 disabled and closes without a question
         const bool unsaved = d->btnSave->isEnabled() && d->btnSave->isVisibleTo(this);

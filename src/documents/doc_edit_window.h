@@ -10,7 +10,9 @@
 // (the list window's header query, also in add mode); in look mode
 // ADOQuery_mx_temp := the opener's lines of it or null; list := the family's
 // list window when the opener is one (save, approval and print work through
-// it); run(); delete. openDocEditWindow() does exactly this.
+// it: 审核 and 打印 run the list's own handlers on the document shown, and
+// without a list they do nothing); run(); delete. openDocEditWindow() does
+// exactly this.
 #include "documents/doc_draft.h"
 #include "documents/doc_edit_fields.h"
 #include "documents/doc_lines.h"
@@ -92,8 +94,10 @@ public:
     bool jf_k();
     void SpeedButton1Click();  ///< 开新单
     void SpeedButton2Click();  ///< 保存
-    void SpeedButton60Click(); ///< 审核
-    void SpeedButton9Click();  ///< 打印
+    /// 审核: the list's own 审核 (DocListLink::stepCurrent) on the document
+    /// shown; disabled afterwards when the list's row reads approved.
+    void SpeedButton60Click();
+    void SpeedButton9Click();  ///< 打印: the list's N60Click on the document shown
 
     // --- the rest of the window (public so tests drive them) ------------------
     /// Lists, the document by lx, captions, grid set-up. False after a
@@ -192,6 +196,11 @@ private:
     void fillRegister(const HeaderField &f);
     void afterSaved();
     void stepDocument(bool forward);
+    /// Makes the document `djbh` the list's current header row (read alone
+    /// into the list when the list stands elsewhere): what the list's 审核 and
+    /// 打印 act on. False when it is not stored any more (the list then
+    /// holds no row). Throws qv::DbError.
+    bool listOnShown(const QString &djbh);
 
     struct Private;
     Private *d;

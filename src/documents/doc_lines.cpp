@@ -20,6 +20,7 @@
 #include "platform/db/db.h"
 #include "platform/db/refusal.h"
 #include "platform/grid/datagrid.h"
+#include "platform/grid/editor_commit.h"
 #include "platform/ui/box_width.h"
 #include "platform/ui/flow_layout.h"
 #include "shell/doc_line_pricer.h"
@@ -229,6 +230,10 @@ void DocLines::Private::makeBar(const DocLinesConfig &config, QWidget *parent)
     row->addWidget(barcodePair);
     for (QToolButton *b : {add, del, delAll, goods, more, import})
         row->addWidget(b);
+    // 商品信息 and 导入 take the cell being typed themselves, told or quiet as
+    // the family declares; 其它信息 leaves it to the item chosen
+    for (QToolButton *b : {goods, more, import})
+        qv::setTakesTypingItself(b);
     // in a narrow window the two boxes stand one above the other, as tall
     // as a tool with its caption, before any tool goes on to a further row
     row->stackWhenWrapping(0, 2);

@@ -1,7 +1,7 @@
 #pragma once
 // DocListLink — what an edit window needs of the list window that opened it:
-// the list stands on a saved or stepped document, and prints the document
-// through its header query. DocListWindow implements it; the edit window
+// the list stands on a saved or stepped document, and prints and steps the
+// document through its header query with its own handlers. DocListWindow implements it; the edit window
 // knows the list only through this, so it does not include the list's header.
 #include <QPointer>
 #include <QString>
@@ -16,6 +16,8 @@ struct DocKind;
 
 namespace qv::docs {
 
+enum class DocStep;
+
 class DocListLink {
 public:
     /// The list window itself, watched by DocListLinkPtr while an edit window holds it.
@@ -28,10 +30,12 @@ public:
     virtual void reopenHeader(const QString &sql, const QVariantMap &params = {}) = 0;
     /// After a save of `djbh`: the list stands on it as stored.
     virtual bool showSaved(const QString &djbh, const QVariantMap &stored = {}, bool created = false) = 0;
-    /// After a step on `djbh` outside the list: the stored `row` goes into the list.
-    virtual void showStepped(const QString &djbh, const QVariantMap &row) = 0;
     /// 打印 of the current header row.
     virtual void N60Click() = 0;
+    /// The list's own handler of `step` (审核, 反审, 作废, 删除) on its current
+    /// header row: what its tool bar's button runs, with the list's checks,
+    /// questions and messages in the list's order.
+    virtual void stepCurrent(DocStep step) = 0;
 
 protected:
     ~DocListLink() = default;

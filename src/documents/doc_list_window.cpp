@@ -438,19 +438,6 @@ void DocListWindow::reopenHeader(const QString &sql, const QVariantMap &params)
     listBody->reopenHeader(sql, params);
 }
 
-void DocListWindow::showStepped(const QString &djbh, const QVariantMap &row)
-{
-    qv::Dataset *h = d->header;
-    const bool standing = h->isOpen() && !h->isEmpty() && h->currentRow() >= 0
-                          && h->str(d->config().keyColumn).compare(djbh, Qt::CaseInsensitive) == 0;
-    try {
-        if (!standing || !showStoredRow(h, row))
-            showSaved(djbh);
-    } catch (const std::exception &) {
-        // the list shows the document after its next reading
-    }
-}
-
 bool DocListWindow::showSaved(const QString &djbh, const QVariantMap &stored, bool created)
 {
     // Only the saved row is read again (unless the save returned it),
@@ -617,6 +604,34 @@ void DocListWindow::SpeedButton7Click()
 void DocListWindow::SpeedButton8Click()
 {
     runDocStep(d->family.kind, DocStep::Void, d->header, this);
+}
+
+void DocListWindow::stepCurrent(DocStep step)
+{
+    const QToolButton *button = step == DocStep::Approve   ? SpeedButton60
+                                : step == DocStep::Reverse ? SpeedButton7
+                                : step == DocStep::Void    ? SpeedButton8
+                                                           : SpeedButton4;
+    // a declared tool bar may give the button a handler of its own (FormCreate connects the same)
+    for (const ListTool &t : d->config().tools)
+        if (t.run && t.name == button->objectName()) {
+            t.run(this);
+            return;
+        }
+    switch (step) {
+    case DocStep::Approve:
+        SpeedButton60Click();
+        break;
+    case DocStep::Reverse:
+        SpeedButton7Click();
+        break;
+    case DocStep::Void:
+        SpeedButton8Click();
+        break;
+    case DocStep::Delete:
+        SpeedButton4Click();
+        break;
+    }
 }
 
 // --- printing and export -----------------------------------------------------------------

@@ -11,8 +11,8 @@
 // family.
 //
 // The edit windows work through it (DocListLink): they save the header and
-// then ask the list to stand on the saved document (showSaved), show a step
-// (showStepped) and print through N60Click.
+// then ask the list to stand on the saved document (showSaved), and approve
+// and print it with the list's own handlers (stepCurrent, N60Click).
 #include "documents/doc_columns.h"
 #include "documents/doc_list_body.h"
 #include "documents/doc_list_link.h"
@@ -86,10 +86,10 @@ public:
     /// `created`: the save drew the document's number, so it is not among the
     /// rows shown and goes to the top without a search through them.
     bool showSaved(const QString &djbh, const QVariantMap &stored = {}, bool created = false) override;
-    /// After a step on `djbh` outside the list (the edit window's 审核): the
-    /// stored `row` goes into the list where it stands on the document;
-    /// otherwise (or with an empty row) the document is read again as after a save.
-    void showStepped(const QString &djbh, const QVariantMap &row) override;
+    /// The handler the list's button of `step` runs (SpeedButton60, 7, 8 or
+    /// 4): a declared tool's own, else the frame's; the edit window's 审核
+    /// runs it on the document it shows.
+    void stepCurrent(DocStep step) override;
 
     // --- handlers (public: the edit windows and tests call them) ------------
     void SpeedButton66Click(); ///< 最近

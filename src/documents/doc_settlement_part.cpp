@@ -9,6 +9,7 @@
 #include "platform/dataset/dataset.h"
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
+#include "platform/grid/editor_commit.h"
 #include "platform/ui/tool_button.h"
 #include "shell/cur_sz.h"
 #include "shell/query_helpers.h"
@@ -117,6 +118,10 @@ SettlementLinesPart::SettlementLinesPart(const SettlementPartConfig &config, Doc
     d->import = qv::toolBarButton(d->bar, QStringLiteral("SpeedButton34"), QStringLiteral("导入&R"));
     for (QToolButton *b : {d->add, d->del, d->delAll, d->pick, d->import})
         bar->addWidget(b);
+    // the document picker and 导入 take the cell being typed themselves, told
+    // or quiet as the family declares
+    for (QToolButton *b : {d->pick, d->import})
+        qv::setTakesTypingItself(b);
     bar->addStretch();
 
     qv::Dataset &ds = d->ds();

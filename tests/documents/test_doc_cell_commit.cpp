@@ -15,6 +15,7 @@
 #include "documents/doc_list_window.h"
 #include "platform/dataset/dataset.h"
 #include "platform/grid/datagrid.h"
+#include "platform/grid/editor_commit.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -61,6 +62,11 @@ protected:
     {
         ds->edit();
         ds->setValue(QStringLiteral("spbh"), QStringLiteral("NOSUCH"));
+        recordOpened(opened);
+    }
+    /// From now on `opened` records every window shown; no message yet.
+    void recordOpened(QStringList &opened)
+    {
         rec().onModal = [&opened](QDialog *d) {
             opened << QString::fromLatin1(d->metaObject()->className());
             return 0;
@@ -157,6 +163,43 @@ protected:
         editor->selectAll();
         QTest::keyClicks(editor, text);
         return editor;
+    }
+
+    /// Opens the editor of `column` on the current line of `lines` as a
+    /// double click would, and types `text` over its contents.
+    static QPointer<QLineEdit> typeInto(qv::docs::DocLines &lines, const QString &column, const QString &text)
+    {
+        qv::DataGrid *grid = lines.grid();
+        const QModelIndex cell =
+            grid->gridModel()->index(lines.lines()->currentRow(), grid->columnByField(column)->index());
+        grid->setCurrentIndex(cell);
+        grid->edit(cell);
+        QPointer<QLineEdit> editor = qobject_cast<QLineEdit *>(grid->indexWidget(cell));
+        if (!editor)
+            return editor;
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        return editor;
+    }
+
+    /// The number cell the operator types into on a line of `lines`: 数量
+    /// where it takes typing, else the first shown number column that does.
+    static QString numberColumn(const qv::docs::DocLines &lines)
+    {
+        qv::DataGrid *grid = lines.grid();
+        const int row = lines.lines()->currentRow();
+        QString first;
+        for (int i = 0; i < grid->columnCount(); ++i) {
+            const qv::Field *f = grid->column(i)->field();
+            if (grid->isColumnHidden(i) || !f || (f->type() != qv::FieldType::Float && f->type() != qv::FieldType::Currency)
+                || !qv::cellTakesTyping(grid, grid->gridModel()->index(row, i)))
+                continue;
+            if (grid->column(i)->fieldName() == QLatin1String("sl"))
+                return QStringLiteral("sl");
+            if (first.isEmpty())
+                first = grid->column(i)->fieldName();
+        }
+        return first;
     }
 
     /// Whether the family shows `column` without letting it be typed in.
@@ -503,9 +546,10 @@ TEST_F(CellCommit, ATypedHeaderWithoutLinesClosesWithoutAQuestion)
     EXPECT_GT(families, 0);
 }
 
-// A pending line its rules refuse (a goods number that does not exist), as
-// the operator meets it: a click on 其它信息 drops its menu and leaves the
-// line pending; a click on an item posts it. The purchase receipt's and
+// A pending line its rules refuse (a goods number that does not exist), or
+// "abc" pending in a number cell's editor, as the operator meets it: a click
+// on 其它信息 drops its menu and leaves the line or the text pending; a click
+// on an item takes it (a quiet item leaves the text in its editor). The purchase receipt's and
 // order's source-document and copy items, and every item of the stock
 // adjustment, transfer, stocktake and assembly, drop the refusal without a
 // message and open nothing; every other source, and those items of the
@@ -553,34 +597,59 @@ TEST_F(CellCommit, ARefusedPendingLineEndsTheSourcesQuietlyOnlyWhereTheFamilySay
             QAction *item = menu->findChild<QAction *>(QString::fromLatin1(s.item));
             ASSERT_TRUE(item);
             qv::Dataset *ds = w.lines()->lines();
-            QStringList opened;
-            typeUnknownPendingGoods(ds, opened);
-            QTest::mouseClick(qvtest::child<QAbstractButton>(&w, QStringLiteral("SpeedButton111")), Qt::LeftButton);
-            EXPECT_TRUE(menu->isVisible()) << "其它信息 drops its menu";
-            EXPECT_EQ(rec().texts(), QStringList{}) << "the line is still pending";
-            EXPECT_TRUE(ds->isEditing());
-            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
-            rec().onModal = nullptr;
-            EXPECT_FALSE(menu->isVisible());
-            const QStringList told{QStringLiteral("发生如下异常：\n没有这个商品编号的商品信息!")};
-            EXPECT_EQ(rec().texts(), s.told ? told : QStringList{});
-            EXPECT_EQ(opened, QStringList{});
-            EXPECT_TRUE(ds->isEditing());
-            EXPECT_EQ(ds->str(QStringLiteral("spbh")), QStringLiteral("NOSUCH"));
-            ds->cancel();
+            // a pending line, then "abc" pending in a number cell's editor
+            for (const bool typed : {false, true}) {
+                SCOPED_TRACE(typed ? "\"abc\" in a number cell" : "an unknown goods number");
+                QStringList opened;
+                QPointer<QLineEdit> editor;
+                const QString number = numberColumn(*w.lines());
+                const QString before = ds->str(number);
+                if (typed) {
+                    recordOpened(opened);
+                    editor = typeInto(*w.lines(), number, QStringLiteral("abc"));
+                    ASSERT_TRUE(editor);
+                } else {
+                    typeUnknownPendingGoods(ds, opened);
+                }
+                QTest::mouseClick(qvtest::child<QAbstractButton>(&w, QStringLiteral("SpeedButton111")), Qt::LeftButton);
+                EXPECT_TRUE(menu->isVisible()) << "其它信息 drops its menu";
+                EXPECT_EQ(rec().texts(), QStringList{}) << "the line is still pending";
+                EXPECT_EQ(ds->isEditing(), !typed);
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+                rec().onModal = nullptr;
+                EXPECT_FALSE(menu->isVisible());
+                const QStringList told{typed ? QStringLiteral("发生如下异常：\n\"abc\"不是有效的数字!")
+                                             : QStringLiteral("发生如下异常：\n没有这个商品编号的商品信息!")};
+                EXPECT_EQ(rec().texts(), s.told ? told : QStringList{});
+                EXPECT_EQ(opened, QStringList{});
+                if (typed) {
+                    EXPECT_EQ(ds->str(number), before);
+                    if (!s.told) // the text stays where it was typed
+                        EXPECT_TRUE(editor && editor->isVisible() && editor->text() == QLatin1String("abc"));
+                    qvtest::pump(); // a told refusal opens its cell's editor again
+                    qv::discardGridEditors(&w);
+                } else {
+                    EXPECT_TRUE(ds->isEditing());
+                    EXPECT_EQ(ds->str(QStringLiteral("spbh")), QStringLiteral("NOSUCH"));
+                }
+                ds->cancel();
+            }
         });
     }
 }
 
 // The goods-number ellipsis, 商品信息 and 导入 clicked on a pending line its
-// rules refuse (a goods number that does not exist): the purchase receipt,
+// rules refuse (a goods number that does not exist), and 商品信息 and 导入
+// clicked while a number cell's editor holds "abc": the purchase receipt,
 // order and requisition and the borrowing, lending, gift and
 // outside-processing kinds end the ellipsis without a word; the stock
 // adjustment, transfer, stocktake and assembly end all three without a
 // word; the promotions, the slips and the production receipt end 导入
 // without a word; every other family, and the other buttons, tell the
-// refusal. Nothing opens and the line stays in edit, in each line set of
-// the window.
+// refusal. Nothing opens; the line stays in edit, or the text stays in its
+// cell's editor where the button was quiet, in each line set of the window.
+// (The ellipsis stands in another cell than the number: a click there
+// leaves the cell, which tells its refusal.)
 TEST_F(CellCommit, TheLineButtonsEndOnARefusedPendingLineAsTheFamilyDeclares)
 {
     using qv::docs::LineAction;
@@ -593,6 +662,7 @@ TEST_F(CellCommit, TheLineButtonsEndOnARefusedPendingLineAsTheFamilyDeclares)
         QStringList{"PZ", "PG", "PT", "PC", "KS", "KY", "KL", "KT", "KA"} + quietPickers;
     QStringList quietImportSeen;
     const QStringList told{QStringLiteral("发生如下异常：\n没有这个商品编号的商品信息!")};
+    const QStringList notANumber{QStringLiteral("发生如下异常：\n\"abc\"不是有效的数字!")};
     QStringList quietSeen;
     int toldSeen = 0;
     for (const DocFamily *f : qv::docs::registeredFamilies()) {
@@ -621,13 +691,37 @@ TEST_F(CellCommit, TheLineButtonsEndOnARefusedPendingLineAsTheFamilyDeclares)
                 qv::DataGrid *grid = l->grid();
                 ASSERT_EQ(ds->recordCount(), 1) << rec().texts().join('|').toStdString();
                 const qv::docs::DocLinesNames &names = l->config().names;
-                // the ellipsis (an empty name) and the two buttons of the line bar
+                // the ellipsis (an empty name) and the two buttons of the line
+                // bar; a pending line, then a pending text
+                for (const bool typed : {false, true})
                 for (const QString &action : {QString(), names.goods, names.import}) {
+                    if (typed && action.isEmpty())
+                        continue;
                     SCOPED_TRACE(action.isEmpty() ? std::string("ellipsis") : action.toStdString());
+                    SCOPED_TRACE(typed ? "\"abc\" in a number cell" : "an unknown goods number");
                     const bool quiet = action.isEmpty()           ? ellipsisQuiet
                                        : action == names.import ? importQuiet
                                                                 : pickersQuiet;
                     QStringList opened;
+                    if (typed) {
+                        recordOpened(opened);
+                        const QString number = numberColumn(*l);
+                        ASSERT_FALSE(number.isEmpty());
+                        const QString before = ds->str(number);
+                        QPointer<QLineEdit> editor = typeInto(*l, number, QStringLiteral("abc"));
+                        ASSERT_TRUE(editor);
+                        QTest::mouseClick(qvtest::child<QAbstractButton>(l->lineBar(), action), Qt::LeftButton);
+                        rec().onModal = nullptr;
+                        EXPECT_EQ(rec().texts(), quiet ? QStringList{} : notANumber);
+                        EXPECT_EQ(opened, QStringList{});
+                        EXPECT_EQ(ds->str(number), before);
+                        if (quiet) // the text stays where it was typed
+                            EXPECT_TRUE(editor && editor->isVisible() && editor->text() == QLatin1String("abc"));
+                        qvtest::pump(); // a told refusal opens its cell's editor again
+                        qv::discardGridEditors(&w);
+                        ds->cancel();
+                        continue;
+                    }
                     typeUnknownPendingGoods(ds, opened);
                     if (action.isEmpty()) {
                         const QRect button = grid->editButtonRect(grid->gridModel()->index(

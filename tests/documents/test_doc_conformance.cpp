@@ -457,6 +457,95 @@ TEST_P(FamilyConformance, ListAndWindowApproveByOneRight)
     cur_user.czyqx.clear();
 }
 
+// 审核 in the edit window is the list's own 审核 on the document shown: where
+// the list refuses it, the window refuses it with the list's words, before
+// any question, and nothing is approved. Two documents saved in the window
+// (修改, 保存): one with a line below the family's approval floor (the
+// stocktake's count of -1), and one approved at another workstation after
+// the window saved it.
+TEST_P(FamilyConformance, EditWindowApprovesAsTheListDoes)
+{
+    if (!family->edit && !family->kind.openEditWindow)
+        GTEST_SKIP() << "the counter writes these documents: no edit window";
+    if (family->edit && family->edit().readOnlyHeader)
+        GTEST_SKIP() << "the window shows no 审核";
+    const qv::DocKind &k = family->kind;
+    const DocListConfig::LineFloor &floor = family->list.approveLineFloor;
+    struct Case {
+        const char *what;
+        bool belowFloor;        ///< the saved line below the floor
+        bool approvedElsewhere; ///< approved after the window's save
+    };
+    QList<Case> cases{{"approved at another workstation", false, true}};
+    if (!floor.field.isEmpty())
+        cases.prepend({"a line below the approval floor", true, false});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString key = saveOne();
+        ASSERT_FALSE(key.isEmpty());
+        if (headerRow(key).value(QStringLiteral("sfsh")).toString() == QLatin1String("Y"))
+            GTEST_SKIP() << "saved approved: 修改 refuses it";
+        if (c.belowFloor)
+            qv::exec(db(),
+                     QStringLiteral("update %1 set %2 = :limit::numeric - 1 where djbh = :d")
+                         .arg(qv::quoteIdent(k.lineTable), qv::quoteIdent(floor.field)),
+                     {{"limit", floor.limit}, {"d", key}});
+        DocListWindow list(*family);
+        list.SpeedButton1Click(); // 全部
+        ASSERT_TRUE(list.headerQuery()->locate(family->list.keyColumn, {key}));
+        // every question is answered 否: a step that asks approves nothing
+        rec().defaultAnswer = false;
+        QList<qv::Message> window;
+        bool shown = false;
+        rec().onModal = [&](QDialog *d) {
+            auto *w = qobject_cast<DocEditWindow *>(d);
+            if (!w)
+                return int(QDialog::Rejected);
+            shown = true;
+            rec().defaultAnswer = true;
+            w->SpeedButton2Click(); // 保存
+            rec().defaultAnswer = false;
+            EXPECT_FALSE(w->widget<QWidget>(QStringLiteral("SpeedButton2"))->isEnabled())
+                << "not saved: " << rec().texts().join('|').toStdString();
+            if (c.approvedElsewhere) {
+                const DocStepResult r =
+                    runStep(db(), qv::currentLogin(), k, DocStep::Approve, key, tableAnswerer({}, true));
+                EXPECT_TRUE(r.done) << r.message.toStdString();
+            }
+            rec().clear();
+            w->SpeedButton60Click();
+            window = rec().messages;
+            return int(QDialog::Rejected);
+        };
+        list.SpeedButton3Click(); // 修改
+        rec().onModal = nullptr;
+        ASSERT_TRUE(shown) << rec().texts().join('|').toStdString();
+        // the list's own 审核 on the same document
+        rec().clear();
+        ASSERT_EQ(list.headerQuery()->str(family->list.keyColumn), key);
+        list.SpeedButton60Click();
+        const QList<qv::Message> fromList = rec().messages;
+        rec().defaultAnswer = true;
+        const QString expected =
+            c.belowFloor
+                ? floor.message.arg(qv::scalar(db(),
+                                               QStringLiteral("select spbh from %1 where djbh = :d order by id limit 1")
+                                                   .arg(qv::quoteIdent(k.lineTable)),
+                                               {{"d", key}})
+                                        .toString())
+                : QStringLiteral("此单据已经审核过了,不能再审核了!");
+        const auto texts = [](const QList<qv::Message> &ms) {
+            QStringList out;
+            for (const qv::Message &m : ms)
+                out << (m.kind == qv::Message::Info ? QString() : QStringLiteral("question: ")) + m.text;
+            return out;
+        };
+        EXPECT_EQ(texts(fromList), QStringList{expected});
+        EXPECT_EQ(texts(window), texts(fromList));
+        EXPECT_EQ(headerRow(key).value(QStringLiteral("sfsh")).toString(), c.approvedElsewhere ? "Y" : "N");
+    }
+}
+
 TEST_P(FamilyConformance, QueryDialogAndSettingsWindowOpenAndClose)
 {
     if (!family->makeQueryDialog && family->query.rows.isEmpty())

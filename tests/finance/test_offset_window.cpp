@@ -19,11 +19,17 @@
 #include "shell/checked_date_edit.h"
 #include "shell/cur_sz.h"
 #include "shell/cur_user.h"
+#include "platform/grid/datagrid.h"
+#include "platform/grid/editor_commit.h"
+#include "support/ui.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QApplication>
+#include <QPointer>
+#include <QTest>
 #include <QToolButton>
 
 #include <cstdlib>
@@ -320,6 +326,7 @@ TEST_F(OffsetWindow, PrintsAfterSavingWhenSetAndAllowed)
 // A line typed with a document number no document has, not posted yet: 导入
 // ends without a word, while the document picker (采购单据) and the ellipsis
 // tell the refusal; none of them opens anything and the line stays in edit.
+// The same with "abc" typed in 本次冲款金额, the buttons clicked.
 TEST_F(OffsetWindow, ImportEndsQuietlyOnARefusedPendingLine)
 {
     auto list = std::make_unique<Tsp_yfcyfgl_frm>();
@@ -340,6 +347,35 @@ TEST_F(OffsetWindow, ImportEndsQuietlyOnARefusedPendingLine)
             EXPECT_EQ(rec().modalClasses, QStringList{});
             EXPECT_TRUE(ds->isEditing());
             EXPECT_EQ(ds->str(QStringLiteral("dh")), QStringLiteral("NOSUCH"));
+            ds->cancel();
+        }
+        // "abc" typed in 本次冲款金额 and not left, the buttons clicked: 导入
+        // ends without a word and the text stays in its cell's editor; the
+        // document picker tells the cell's refusal
+        addLine(w, QStringLiteral("CJ1"));
+        ASSERT_EQ(ds->recordCount(), 1) << rec().texts().join('|').toStdString();
+        w.show();
+        QApplication::setActiveWindow(&w);
+        qv::DataGrid *grid = p.grid();
+        const QModelIndex cell = grid->gridModel()->index(0, grid->columnByField(QStringLiteral("bckje"))->index());
+        for (const auto &[button, told] : {std::pair{"SpeedButton34", false}, std::pair{"SpeedButton8", true}}) {
+            SCOPED_TRACE(button);
+            const QString before = ds->str(QStringLiteral("bckje"));
+            grid->setCurrentIndex(cell);
+            grid->edit(cell);
+            QPointer<QLineEdit> editor = qobject_cast<QLineEdit *>(grid->indexWidget(cell));
+            ASSERT_TRUE(editor);
+            editor->selectAll();
+            QTest::keyClicks(editor, QStringLiteral("abc"));
+            rec().clear();
+            QTest::mouseClick(qvtest::child<QToolButton>(&w, QString::fromLatin1(button)), Qt::LeftButton);
+            EXPECT_EQ(rec().texts(), told ? QStringList{"发生如下异常：\n\"abc\"不是有效的数字!"} : QStringList{});
+            EXPECT_EQ(rec().modalClasses, QStringList{});
+            EXPECT_EQ(ds->str(QStringLiteral("bckje")), before);
+            if (!told)
+                EXPECT_TRUE(editor && editor->isVisible() && editor->text() == QLatin1String("abc"));
+            qvtest::pump(); // a told refusal opens its cell's editor again
+            qv::discardGridEditors(&w);
             ds->cancel();
         }
     });

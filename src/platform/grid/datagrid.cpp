@@ -1328,6 +1328,11 @@ void DataGrid::endEditor(bool commit)
     // the view's own slots, as its delegate calls them when the cell is left
     if (commit)
         QMetaObject::invokeMethod(view, "commitData", Qt::DirectConnection, Q_ARG(QWidget *, editor.data()));
+    // a refusal not told (an action its window declares quiet) leaves the
+    // typed text in its editor, where the operator sees it; a window closing
+    // takes the editor away itself (discardGridEditors)
+    if (commit && m_cellRefused && !m_tellCellRefusal)
+        return;
     if (editor)
         QMetaObject::invokeMethod(view, "closeEditor", Qt::DirectConnection, Q_ARG(QWidget *, editor.data()),
                                   Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));

@@ -47,11 +47,12 @@ protected:
             return false;
         if (discardsTyping(button)) {
             // what is being typed goes unchecked: the editors close without it
-            for (const QPointer<DataGrid> grid : gridsWithOpenEditor(editingScope(button)))
-                if (grid)
-                    discardEditor(grid);
+            discardGridEditors(editingScope(button));
             return false;
         }
+        // its handler takes the cell, told or quiet as its window declares
+        if (takesTypingItself(button))
+            return false;
         // a button of the cell's own editor belongs to the typing
         for (QWidget *w = button->parentWidget(); w && !w->isWindow(); w = w->parentWidget())
             if (qobject_cast<DataGrid *>(w))
@@ -127,6 +128,21 @@ bool commitGridEditors(QWidget *scope, bool tellRefusal)
             return false;
     return true;
 }
+
+void discardGridEditors(QWidget *scope)
+{
+    for (const QPointer<DataGrid> grid : gridsWithOpenEditor(scope))
+        if (grid)
+            discardEditor(grid);
+}
+
+namespace {
+constexpr const char *kTakesTyping = "qv_takes_typing";
+}
+
+void setTakesTypingItself(QAbstractButton *button) { button->setProperty(kTakesTyping, true); }
+
+bool takesTypingItself(const QAbstractButton *button) { return button->property(kTakesTyping).toBool(); }
 
 void installButtonsCommitEditors()
 {

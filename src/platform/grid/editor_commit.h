@@ -14,6 +14,10 @@
 // their press closes the open editors without their text, unchecked and
 // untold (a window that asks about unsaved work takes the typed cell itself,
 // silently, before it asks).
+// A button whose handler takes the cell being typed itself (a document's line
+// actions, which tell or keep quiet a refusal as their family declares) is
+// marked (setTakesTypingItself): its press commits nothing, so a quiet action
+// stays quiet whatever the cell holds.
 #include <QList>
 
 class QAbstractButton;
@@ -39,6 +43,16 @@ QList<DataGrid *> gridsWithOpenEditor(QWidget *scope);
 /// (DataGrid::commitEditor). False when a text was refused: told unless
 /// `tellRefusal` is false.
 bool commitGridEditors(QWidget *scope, bool tellRefusal = true);
+
+/// Closes every open cell editor in `scope` without its text, unchecked and
+/// untold (a window closing after it took what it could).
+void discardGridEditors(QWidget *scope);
+
+/// Marks `button` as taking the cell being typed itself: its press leaves
+/// the open editors to its handler.
+void setTakesTypingItself(QAbstractButton *button);
+/// Whether `button` is so marked.
+bool takesTypingItself(const QAbstractButton *button);
 
 /// Whether `button` closes its window without keeping what was typed: its
 /// caption, without its mnemonic, is 退出 or 取消 ("退出&Q", "退出Q", "取消").
