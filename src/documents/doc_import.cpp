@@ -75,6 +75,7 @@ DocImportDialog::DocImportDialog(const DocImportConfig &config, QWidget *parent)
     qv::setDialogBorder(this, qv::DialogBorder::CloseOnly);
     setObjectName(config.windowName);
     countRowEnds = config.countRowEnds;
+    skipWhenEmpty({kNumber, kName});
     Label1->setStyleSheet(QStringLiteral("color: red"));
     // the note on the dialog's own grey, the buttons flat (raised under the mouse)
     QPalette note = Memo1->palette();
@@ -216,8 +217,6 @@ bool DocImportDialog::importRow(QSqlDatabase db, const qv::ImportRow &row)
     qv::Dataset *lines = m_target.lines;
     const QString number = row.value(kNumber);
     const QString name = row.value(kName);
-    if (number.isEmpty() && name.isEmpty())
-        return false;
     const QString r = rowText(row.number);
     const bool byNumber = RadioButton1->isChecked();
     for (const auto &[title, column] : {std::pair{kBarcode, "sptxm"}, std::pair{kRemark, "bz"}})

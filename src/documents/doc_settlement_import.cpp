@@ -25,6 +25,7 @@ SettlementImportDialog::SettlementImportDialog(const SettlementImportConfig &con
     setObjectName(config.windowName);
     countRowEnds = config.countRowEnds;
     unreadableText = config.unreadableText;
+    skipWhenEmpty({config.numberTitle});
     // no options: the documents are found by number only
     if (auto *options = findChild<QGroupBox *>())
         options->hide();
@@ -50,7 +51,7 @@ bool SettlementImportDialog::importRow(QSqlDatabase db, const qv::ImportRow &row
 {
     SettlementLines *lines = m_target.lines;
     const QString number = row.value(m_config.numberTitle);
-    if (number.isEmpty() || !lines)
+    if (!lines)
         return false;
     const QString lead = m_config.numberTitle + QLatin1Char(':') + qv::messageValue(number);
     if (lines->rowOf(number) >= 0)

@@ -70,26 +70,32 @@ void BrowserToolBar::addRegisterButtons(RegisterButtons &b, const std::function<
     b.SpeedButton7 = button("SpeedButton7", "退出&Q");
 }
 
+void BrowserToolBar::addWidget(QWidget *widget) { m_lay->addWidget(widget); }
+
 QWidget *BrowserToolBar::addSearchPanel(QLineEdit *&edit1, QLineEdit *&edit2, QLineEdit *&edit3,
-                                        QToolButton *&search)
+                                        QToolButton *&search, QLineEdit **edit4, const QString &label4)
 {
     auto *panel = new QWidget(bar);
     panel->setObjectName(QStringLiteral("Panel9"));
     auto *panelLay = new QHBoxLayout(panel);
     panelLay->setContentsMargins(0, 0, 0, 0);
-    auto edit = [panel, panelLay](const char *name, const char *label) {
+    auto edit = [panel, panelLay](const char *name, const QString &label) {
         auto *e = new QLineEdit(panel);
         e->setObjectName(QString::fromUtf8(name));
-        panelLay->addWidget(new QLabel(QString::fromUtf8(label), panel));
+        panelLay->addWidget(new QLabel(label, panel));
         panelLay->addWidget(e);
         return e;
     };
-    edit1 = edit("Edit1", "商品编号%");
-    edit2 = edit("Edit2", "商品名称%");
-    edit3 = edit("Edit3", "条码%");
+    edit1 = edit("Edit1", QStringLiteral("商品编号%"));
+    edit2 = edit("Edit2", QStringLiteral("商品名称%"));
+    edit3 = edit("Edit3", QStringLiteral("条码%"));
     qv::setTypicalContent(edit1, qv::kTypicalCode);
     qv::setTypicalContent(edit2, qv::kTypicalName);
     qv::setTypicalContent(edit3, qv::kTypicalBarcode);
+    if (edit4) {
+        *edit4 = edit("Edit4", label4);
+        qv::setTypicalContent(*edit4, qv::kTypicalCode);
+    }
     search = qv::toolBarButton(panel, QStringLiteral("SpeedButton20"), QStringLiteral("查询&Y"));
     panelLay->addWidget(search);
     m_lay->addWidget(panel);

@@ -43,9 +43,14 @@ public:
     QToolButton *button(const char *name, const char *caption);
     /// 最近 and 全部, the buttons `afterAll` adds, then 添加 … 退出.
     void addRegisterButtons(RegisterButtons &b, const std::function<void()> &afterAll = {});
-    /// Adds "Panel9" with 商品编号%/商品名称%/条码% (Edit1..Edit3) and 查询&Y
-    /// (SpeedButton20); ends the bar.
-    QWidget *addSearchPanel(QLineEdit *&edit1, QLineEdit *&edit2, QLineEdit *&edit3, QToolButton *&search);
+    /// Appends `widget` (a check box after the buttons).
+    void addWidget(QWidget *widget);
+    /// Adds "Panel9" with 商品编号%/商品名称%/条码% (Edit1..Edit3), a fourth
+    /// box Edit4 captioned `label4` where `edit4` is given (a partner's article
+    /// number), and 查询&Y (SpeedButton20); ends the bar. The panel wraps as
+    /// one under the buttons, each caption beside its box.
+    QWidget *addSearchPanel(QLineEdit *&edit1, QLineEdit *&edit2, QLineEdit *&edit3, QToolButton *&search,
+                            QLineEdit **edit4 = nullptr, const QString &label4 = {});
     QWidget *bar;
 
 private:

@@ -1,4 +1,5 @@
 #include "goods/link_register.h"
+#include "goods/goods_browser.h"
 
 #include "goods/goods_conditions.h"
 #include "goods/link_register_edit.h"
@@ -110,44 +111,25 @@ LinkRegisterWindow::LinkRegisterWindow(const LinkRegisterConfig &config, const Q
     setWindowTitle(config.caption);
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
-    auto *bar = new QWidget(this);
+    // the buttons, 连续选择 and the search panel in a row that wraps: on a
+    // narrow screen the search panel stands whole under the buttons
+    BrowserToolBar tools(this);
+    QWidget *bar = tools.bar;
     bar->setObjectName(QStringLiteral("Panel1"));
     bar->setFocusPolicy(Qt::StrongFocus);
-    auto *barLay = new QHBoxLayout(bar);
-    auto button = [bar, barLay](const char *name, const char *caption) {
-        QToolButton *b = qv::toolBarButton(bar, QString::fromUtf8(name), QString::fromUtf8(caption));
-        barLay->addWidget(b);
-        return b;
-    };
-    SpeedButton1 = button("SpeedButton1", "全部&A");
-    SpeedButton55 = button("SpeedButton55", "选中&S");
-    SpeedButton2 = button("SpeedButton2", "添加&B");
-    SpeedButton3 = button("SpeedButton3", "修改&E");
-    SpeedButton5 = button("SpeedButton5", "查询&F");
-    SpeedButton82 = button("SpeedButton82", "查看&V");
-    SpeedButton_wgl = button("SpeedButton_wgl", "网格列&T");
-    SpeedButton6 = button("SpeedButton6", "退出&Q");
+    SpeedButton1 = tools.button("SpeedButton1", "全部&A");
+    SpeedButton55 = tools.button("SpeedButton55", "选中&S");
+    SpeedButton2 = tools.button("SpeedButton2", "添加&B");
+    SpeedButton3 = tools.button("SpeedButton3", "修改&E");
+    SpeedButton5 = tools.button("SpeedButton5", "查询&F");
+    SpeedButton82 = tools.button("SpeedButton82", "查看&V");
+    SpeedButton_wgl = tools.button("SpeedButton_wgl", "网格列&T");
+    SpeedButton6 = tools.button("SpeedButton6", "退出&Q");
     CheckBox1 = new QCheckBox(QStringLiteral("连续选择"), bar);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     CheckBox1->setChecked(true);
-    barLay->addWidget(CheckBox1);
-    auto edit = [bar, barLay](const char *name, const QString &label) {
-        auto *e = new QLineEdit(bar);
-        e->setObjectName(QString::fromUtf8(name));
-        barLay->addWidget(new QLabel(label, bar));
-        barLay->addWidget(e);
-        return e;
-    };
-    Edit1 = edit("Edit1", QStringLiteral("商品编号%"));
-    Edit2 = edit("Edit2", QStringLiteral("商品名称%"));
-    Edit3 = edit("Edit3", QStringLiteral("条码%"));
-    Edit4 = edit("Edit4", config.itemNoCaption + QLatin1Char('%'));
-    qv::setTypicalContent(Edit1, qv::kTypicalCode);
-    qv::setTypicalContent(Edit2, qv::kTypicalName);
-    qv::setTypicalContent(Edit3, qv::kTypicalBarcode);
-    qv::setTypicalContent(Edit4, qv::kTypicalCode);
-    SpeedButton20 = button("SpeedButton20", "查询&Y");
-    barLay->addStretch();
+    tools.addWidget(CheckBox1);
+    tools.addSearchPanel(Edit1, Edit2, Edit3, SpeedButton20, &Edit4, config.itemNoCaption + QLatin1Char('%'));
     lay->addWidget(bar);
 
     auto *split = new QSplitter(this);

@@ -56,6 +56,7 @@ Tsp_spdr_frm::Tsp_spdr_frm(QWidget *parent)
                                            {"备注", "spbz"},
                                            {"默认供应商编号", "mrgysbh"},
                                            {"默认供应商名称", "mrgysmc"}});
+    skipWhenEmpty({QStringLiteral("商品编号"), QStringLiteral("商品名称")});
 }
 
 void Tsp_spdr_frm::execute(qv::Dataset *goods, QWidget *parent)
@@ -100,8 +101,6 @@ bool Tsp_spdr_frm::importRow(QSqlDatabase db, const ImportRow &row)
     auto v = [&row](const char *title) { return row.value(QString::fromUtf8(title)); };
     QString number = v("商品编号");
     const QString name = v("商品名称");
-    if (number.isEmpty() && name.isEmpty())
-        return false;
     // the sheet's values are quoted shortened, so each message keeps its wording
     const QString n = QStringLiteral("商品名称为:") + qv::messageValue(name);
     const qv::RegisterNumbering &numbering = qv::goodsNumbering();

@@ -41,6 +41,7 @@ Tsp_rydr_frm::Tsp_rydr_frm(QWidget *parent)
 {
     boundTitles(QStringLiteral("sp_ryb"), {{"人员编号", "rybh"}, {"人员姓名", "ryxm"}, {"所在部门", "rybm"},
                                            {"职位名称", "ryzw"}, {"备注", "rybz"}});
+    skipWhenEmpty({QStringLiteral("人员编号"), QStringLiteral("人员姓名")});
 }
 
 QStringList Tsp_rydr_frm::titles() const { return qv::staffImportTitles(); }
@@ -49,8 +50,6 @@ bool Tsp_rydr_frm::importRow(QSqlDatabase db, const ImportRow &row)
 {
     QString number = row.value(QStringLiteral("人员编号"));
     const QString name = row.value(QStringLiteral("人员姓名"));
-    if (number.isEmpty() && name.isEmpty())
-        return false;
     const qv::RegisterNumbering &numbering = qv::staffNumbering();
     if (!numbering.automatic()) {
         if (number.isEmpty())
@@ -115,6 +114,7 @@ Tsp_wldwdr_frm::Tsp_wldwdr_frm(QWidget *parent)
                 {{"联系人姓名", "xm"}, {"联系人部门", "bm"}, {"联系人职位", "zw"}, {"联系人性别", "xb"},
                  {"联系人座机", "lxdh"}, {"联系人手机", "shouji"}, {"联系人旺旺", "wangwang"},
                  {"联系人E_mail", "e_mail"}, {"联系人备注", "bz"}});
+    skipWhenEmpty({QStringLiteral("往来单位编号"), QStringLiteral("往来单位名称")});
 }
 
 QStringList Tsp_wldwdr_frm::titles() const { return qv::partnerImportTitles(); }
@@ -126,8 +126,6 @@ bool Tsp_wldwdr_frm::importRow(QSqlDatabase db, const ImportRow &row)
     auto v = [&row](const char *title) { return row.value(QString::fromUtf8(title)); };
     QString number = v("往来单位编号");
     const QString name = v("往来单位名称");
-    if (number.isEmpty() && name.isEmpty())
-        return false;
     const QString n = QStringLiteral("往来单位名称为:") + name;
     const qv::RegisterNumbering &numbering = qv::partnerNumbering();
     if (!numbering.automatic()) {

@@ -806,16 +806,33 @@ ReportWindow::ReportWindow(const ReportDecl &decl)
     auto *lay = new QVBoxLayout(body());
     lay->setContentsMargins(0, 0, 0, 0);
     QWidget *bar = newToolBar(body());
-    for (const ReportButton &b : std::as_const(decl.buttons))
-        m_buttons << addToolButton(bar, b.name.toUtf8().constData(), b.caption.toUtf8().constData());
-    SpeedButton1 = addToolButton(bar, "SpeedButton1", "查询&F");
+    // the declared buttons keep their declaration's order in m_buttons (their
+    // rights are read by index); on the bar each stands after its frame button
+    m_buttons.fill(nullptr, decl.buttons.size());
+    auto declaredAfter = [&](const QString &after) {
+        for (qsizetype i = 0; i < decl.buttons.size(); ++i)
+            if (!m_buttons[i] && decl.buttons[i].after == after)
+                m_buttons[i] = addToolButton(bar, decl.buttons[i].name.toUtf8().constData(),
+                                             decl.buttons[i].caption.toUtf8().constData());
+    };
+    auto frameButton = [&](const char *name, const char *caption) {
+        QToolButton *b = addToolButton(bar, name, caption);
+        declaredAfter(QString::fromLatin1(name));
+        return b;
+    };
+    declaredAfter(QString());
+    SpeedButton1 = frameButton("SpeedButton1", "查询&F");
     if (decl.look.open != ReportLook::None)
-        SpeedButton82 = addToolButton(bar, "SpeedButton82", "查看&V");
-    SpeedButton2 = addToolButton(bar, "SpeedButton2", "打印&P");
-    SpeedButton78 = addToolButton(bar, "SpeedButton78", "导出&C");
-    SpeedButton_wgl = addToolButton(bar, "SpeedButton_wgl", "网格列&T");
-    SpeedButton_help = addToolButton(bar, "SpeedButton_help", "帮助&K");
-    SpeedButton5 = addToolButton(bar, decl.closeName.toLatin1().constData(), "退出&Q");
+        SpeedButton82 = frameButton("SpeedButton82", "查看&V");
+    SpeedButton2 = frameButton("SpeedButton2", "打印&P");
+    SpeedButton78 = frameButton("SpeedButton78", "导出&C");
+    SpeedButton_wgl = frameButton("SpeedButton_wgl", "网格列&T");
+    SpeedButton_help = frameButton("SpeedButton_help", "帮助&K");
+    SpeedButton5 = frameButton(decl.closeName.toLatin1().constData(), "退出&Q");
+    for (qsizetype i = 0; i < decl.buttons.size(); ++i) // after a button this report's bar lacks
+        if (!m_buttons[i])
+            m_buttons[i] = addToolButton(bar, decl.buttons[i].name.toUtf8().constData(),
+                                         decl.buttons[i].caption.toUtf8().constData());
     lay->addWidget(bar);
 
     const QString &c = decl.exportName.isEmpty() ? decl.caption : decl.exportName;

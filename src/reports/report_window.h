@@ -132,9 +132,10 @@ struct SettingHiddenColumn {
     std::function<bool()> holds;
 };
 
-/// A tool button declared before 查询 that runs the report over its own
-/// where part ("SpeedButton11" "全部&A"). A failure is not caught (the
-/// error display) and leaves the rows as they were.
+/// A tool button a report declares beside the frame's own, which runs the
+/// report over its own where part ("SpeedButton11" "全部&A") or opens a
+/// dialog. A failure is not caught (the error display) and leaves the rows
+/// as they were.
 struct ReportButton {
     QString name;    ///< "SpeedButton11"
     QString caption; ///< "全部&A"
@@ -149,6 +150,9 @@ struct ReportButton {
     /// Set: the button opens this dialog modally (made afresh, freed when it
     /// closes) instead of running a statement (批量删除).
     std::function<QDialog *(QWidget *parent)> dialog{};
+    /// The frame's button it stands after on the bar ("SpeedButton78", 导出);
+    /// empty: first, before 查询. A name the bar does not hold puts it last.
+    QString after{};
 };
 
 /// A tree beside the report's grid (in Panel4, top to bottom).
@@ -418,7 +422,8 @@ struct ReportDecl {
     QString firstRows;
     /// At most this many rows at the opening (" limit n"; 0: all of firstRows).
     int firstRowsLimit = 0;
-    /// Tool buttons before 查询, in order.
+    /// The report's own tool buttons, each where its `after` puts it
+    /// (several at one place in this order).
     QList<ReportButton> buttons;
     /// The dialog's boxes beyond `queryRows`, after them.
     QList<ReportBox> boxes;

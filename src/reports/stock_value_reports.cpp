@@ -235,7 +235,8 @@ ReportDecl stockHistoryReport()
                   .dialog = [](QWidget *parent) -> QDialog * {
                       return new qv::HistoryBatchDelete(QStringLiteral("sp_spkclslsdel_frm"),
                                                         QStringLiteral("sp_spkclslsb"), parent);
-                  }}};
+                  },
+                  .after = QStringLiteral("SpeedButton78")}}; // after 导出
     return d;
 }
 

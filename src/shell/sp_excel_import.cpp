@@ -157,6 +157,16 @@ void ExcelImportDialog::checkTextLengths(const ImportRow &row) const
         importTextLength(row, QString(), b.title, b.table, b.column);
 }
 
+bool ExcelImportDialog::skipsRow(const ImportRow &row) const
+{
+    if (m_skipTitles.isEmpty())
+        return false;
+    for (const QString &title : m_skipTitles)
+        if (!row.value(title).isEmpty())
+            return false;
+    return true;
+}
+
 void importTextLength(const ImportRow &row, const QString &lead, const QString &title, const QString &table,
                       const QString &column)
 {
@@ -298,8 +308,11 @@ void ExcelImportDialog::SpeedButton1Click()
                     row.m_values.insert(t, sheet.cellText(r, columnOf.value(t)).trimmed());
                 bool written = false;
                 try {
-                    checkTextLengths(row);
-                    written = importRow(db, row);
+                    // a row passed over is not checked at all, its lengths included
+                    if (!skipsRow(row)) {
+                        checkTextLengths(row);
+                        written = importRow(db, row);
+                    }
                 } catch (const Refusal &refusal) {
                     failure = refusalText(row.number, refusal.text);
                     break;

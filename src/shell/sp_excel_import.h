@@ -128,7 +128,8 @@ protected:
     virtual QStringList titles() const = 0;
     /// Once per run, inside the transaction, before the first row.
     virtual void beginRun(QSqlDatabase) {}
-    /// Checks and writes one row; false when the row was skipped. Throws
+    /// Checks and writes one row (never one skipWhenEmpty passes over);
+    /// false when the row was skipped. Throws
     /// qv::Refusal for a refused row, DbError for a database failure.
     virtual bool importRow(QSqlDatabase db, const ImportRow &row) = 0;
     /// The operator's text of a refused row; by default "Excel第N行:" + message.
@@ -152,6 +153,11 @@ protected:
     /// longer than its column's length (qv::textLength) refuses its row with
     /// title + "的长度不能超过N个字符!" before importRow sees the row.
     void boundTitles(const QString &table, std::initializer_list<std::pair<const char *, const char *>> titleColumns);
+    /// The import's one rule for a row it passes over without a word: every
+    /// cell under `titles` empty (no number and no name). Such a row is
+    /// skipped before anything of it is checked, the lengths of boundTitles
+    /// included, and importRow never sees it. Declared in the constructor.
+    void skipWhenEmpty(const QStringList &titles) { m_skipTitles = titles; }
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -159,10 +165,13 @@ private:
     void reopenTarget();
     /// Refuses a cell of `row` longer than its bound title's column.
     void checkTextLengths(const ImportRow &row) const;
+    /// Whether `row` is one skipWhenEmpty passes over.
+    bool skipsRow(const ImportRow &row) const;
     struct BoundTitle {
         QString title, table, column;
     };
     QList<BoundTitle> m_boundTitles;
+    QStringList m_skipTitles;
     bool m_stopAsked = false; ///< 中断 answered to a question of the run
 };
 

@@ -11,6 +11,7 @@
 #include "stock/stocktake.h"
 
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,10 +30,12 @@ const QString kWarehouse = QStringLiteral("select ckbh, sfpd from sp_ckb where c
 
 Tsp_ckandspflselect_frm::Tsp_ckandspflselect_frm(QWidget *parent) : PickerDialog(parent)
 {
+    setFixedSize(307, 259); // the client area, below the drawn caption
     qv::setDialogBorder(this, qv::DialogBorder::CloseOnly);
     setObjectName(QStringLiteral("sp_ckandspflselect_frm"));
     setWindowTitle(QStringLiteral("选择"));
     auto *lay = new QVBoxLayout(this);
+    lay->setSpacing(4); // the type group, both rows of boxes and the buttons within the 259
     RadioGroup1 = new QGroupBox(QStringLiteral("盘点类型"), this);
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
     auto *radios = new QVBoxLayout(RadioGroup1);
@@ -49,34 +52,41 @@ Tsp_ckandspflselect_frm::Tsp_ckandspflselect_frm(QWidget *parent) : PickerDialog
     items[0]->setChecked(true);
     lay->addWidget(RadioGroup1);
 
+    // each red caption beside its box: the category's row, shown for its
+    // type alone, leaves the warehouse's row where it stands
+    auto *boxes = new QGridLayout;
     auto *wh = new QLabel(QStringLiteral("盘点仓库"), this);
+    wh->setObjectName(QStringLiteral("Label1"));
     wh->setStyleSheet(QStringLiteral("color: red;"));
-    lay->addWidget(wh);
+    boxes->addWidget(wh, 0, 0);
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->setEditable(true);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     qv::dropDownOnTyping(ComboBox1, 20);
-    lay->addWidget(ComboBox1);
+    wh->setBuddy(ComboBox1);
+    boxes->addWidget(ComboBox1, 0, 1, 1, 2);
 
     Label23 = new QLabel(QStringLiteral("商品分类名称"), this);
     Label23->setObjectName(QStringLiteral("Label23"));
     Label23->setStyleSheet(QStringLiteral("color: red;"));
-    lay->addWidget(Label23);
-    auto *row = new QHBoxLayout;
+    boxes->addWidget(Label23, 1, 0);
     Edit23 = new QLineEdit(this);
     Edit23->setObjectName(QStringLiteral("Edit23"));
     qv::aquaBox(Edit23);
-    row->addWidget(Edit23);
+    Label23->setBuddy(Edit23);
+    boxes->addWidget(Edit23, 1, 1);
     SpeedButton23 = new QToolButton(this);
     SpeedButton23->setObjectName(QStringLiteral("SpeedButton23"));
     SpeedButton23->setText(QStringLiteral("▼"));
     SpeedButton23->setToolTip(QStringLiteral("选择"));
-    row->addWidget(SpeedButton23);
-    lay->addLayout(row);
+    boxes->addWidget(SpeedButton23, 1, 2);
+    boxes->setColumnStretch(1, 1);
+    lay->addLayout(boxes);
+    lay->addStretch(1);
 
     auto *bar = new QWidget(this);
-    new QHBoxLayout(bar);
+    (new QHBoxLayout(bar))->setContentsMargins(0, 0, 0, 0); // the dialog's own margin is round it
     QToolButton *ok = qv::addToolButton(bar, "SpeedButton1", "确定&Y");
     QToolButton *quit = qv::addToolButton(bar, "SpeedButton2", "退出&Q");
     lay->addWidget(bar);

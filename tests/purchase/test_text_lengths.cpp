@@ -14,11 +14,14 @@
 
 #include "documents/doc_lines.h"
 #include "goods/sp_spadd.h"
+#include "goods/goods_import_titles.h"
 #include "goods/sp_spdr.h"
 #include "goods/sp_txmadd.h"
 #include "login/sp_gsxxadd.h"
 #include "login/sp_tssxadd.h"
 #include "partners/sp_ryadd.h"
+#include "partners/register_import_titles.h"
+#include "partners/sp_rydr.h"
 #include "partners/sp_wldwadd.h"
 #include "pos/member_entry.h"
 #include "pos/sp_sdxx.h"
@@ -361,6 +364,57 @@ TEST_F(TextLengthsTest, AnImportRefusesTheRowWithALongerText)
             EXPECT_EQ(rec().texts(), QStringList{c.message});
             EXPECT_EQ(value("select count(*) from sp_spb where spbh in ('N2', 'N3')"), "0"); // all or nothing
         }
+    }
+}
+
+// A row without number and name is passed over without a word in every
+// register import, before any of its cells is checked: a text in it longer
+// than its column refuses nothing, and the rows around it are stored.
+TEST_F(TextLengthsTest, ARowWithoutNumberAndNameIsPassedOverWhateverItsTexts)
+{
+    run("insert into sp_dwb (dwmc) values ('瓶')");
+    cur_sz.rybh = cur_sz.wldwbh = cur_sz.spbh = 0; // numbers from the sheet
+    const QString tooLong(1001, QChar(0x957F));     // past the bound of each of these columns
+    struct Case {
+        const char *what;
+        std::function<qv::ExcelImportDialog *()> make;
+        QStringList titles;
+        const char *table, *key; ///< the register's table, its number=name
+        QMap<QString, QString> first, passed, last; ///< rows 2, 3 (no number, no name) and 4
+        const char *stored;                         ///< number=name of the table's rows
+    };
+    const Case cases[] = {
+        {"staff", [] { return new Tsp_rydr_frm; }, qv::staffImportTitles(), "sp_ryb", "rybh || '=' || ryxm",
+         {{"人员编号", "A1"}, {"人员姓名", "张三"}}, {{"职位名称", tooLong}, {"备注", tooLong}},
+         {{"人员编号", "A4"}, {"人员姓名", "李四"}}, "A1=张三|A4=李四"},
+        {"partners", [] { return new Tsp_wldwdr_frm; }, qv::partnerImportTitles(), "sp_wldwb", "wldwbh || '=' || wldwmc",
+         {{"往来单位编号", "A1"}, {"往来单位名称", "甲公司"}}, {{"地址", tooLong}, {"备注", tooLong}},
+         {{"往来单位编号", "A4"}, {"往来单位名称", "乙公司"}}, "A1=甲公司|A4=乙公司"},
+        {"goods", [] { return new Tsp_spdr_frm; }, qv::goodsImportTitles(), "sp_spb", "spbh || '=' || spmc",
+         {{"商品编号", "A1"}, {"商品名称", "笔"}, {"库存单位", "瓶"}}, {{"商品规格", tooLong}, {"备注", tooLong}},
+         {{"商品编号", "A4"}, {"商品名称", "纸"}, {"库存单位", "瓶"}}, "A1=笔|A4=纸"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        rec().clear();
+        auto sheetRow = [&c](const QMap<QString, QString> &values) {
+            QStringList row;
+            for (const QString &t : c.titles)
+                row << values.value(t);
+            return row;
+        };
+        const QString table = QString::fromLatin1(c.table);
+        qv::Dataset target;
+        target.open(db(), QStringLiteral("select * from %1").arg(table));
+        std::unique_ptr<qv::ExcelImportDialog> dlg(c.make());
+        dlg->ADOQuery_gd_temp = &target;
+        dlg->CheckBox2->setChecked(false);
+        dlg->Edit20->setText(book({c.titles, sheetRow(c.first), sheetRow(c.passed), sheetRow(c.last)}));
+        dlg->SpeedButton1Click();
+        EXPECT_EQ(rec().texts(), QStringList{"数据导入成功!"});
+        const QString sheetRows = QStringLiteral("select %1 from %2 where %1 like 'A%' order by 1"); // not the fixture's
+        EXPECT_EQ(rows(sheetRows.arg(QString::fromUtf8(c.key), table)).join(QLatin1Char('|')),
+                  QString::fromUtf8(c.stored));
     }
 }
 

@@ -34,6 +34,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QToolButton>
+#include <QLayout>
 
 #include <algorithm>
 #include <optional>
@@ -447,6 +448,53 @@ TEST_F(FrameTest, OpeningLimitButtonsGoodsViewAndAttributeMode)
     w = openWindow(d);
     EXPECT_TRUE(w->button("SpeedButton11")->isVisibleTo(w));
     EXPECT_FALSE(w->button("SpeedButton12")->isVisibleTo(w));
+}
+
+// A declared button stands on the bar where its report puts it: after the
+// frame button its `after` names, first where it names none. Every report
+// that declares buttons is in the table, its bar as captions left to right;
+// the buttons keep their own rights wherever they stand.
+TEST_F(FrameTest, DeclaredButtonsStandWhereTheirReportPutsThem)
+{
+    const auto captions = [](ReportWindow *w) {
+        QStringList out;
+        QLayout *bar = w->SpeedButton1->parentWidget()->layout();
+        for (int i = 0; i < bar->count(); ++i)
+            if (auto *b = qobject_cast<QToolButton *>(bar->itemAt(i)->widget()))
+                out << b->text();
+        return out.join(QLatin1Char(' '));
+    };
+    const QMap<QString, QString> bars = {
+        {"sp_kcbj_frm", "全部&A 查询&F 打印&P 导出&C 网格列&T 帮助&K 退出&Q"},
+        {"sp_kcbj2_frm", "全部&A 查询&F 打印&P 导出&C 网格列&T 帮助&K 退出&Q"},
+        {"sp_spkccbfxb_frm", "全部&A 查询&F 打印&P 导出&C 网格列&T 帮助&K 退出&Q"},
+        {"sp_spcgjhfxb_frm", "全部&A 查询&F 打印&P 导出&C 网格列&T 帮助&K 退出&Q"},
+        {"sp_spkclsls_frm", "查询&F 打印&P 导出&C 批量删除&A 网格列&T 帮助&K 退出&Q"},
+    };
+    QStringList declaring;
+    for (const ReportDecl &d : qv::reports::declaredReports()) {
+        if (d.buttons.isEmpty())
+            continue;
+        declaring << d.name;
+        SCOPED_TRACE(d.name.toStdString());
+        EXPECT_EQ(captions(openWindow(d)), bars.value(d.name));
+    }
+    EXPECT_EQ(declaring.size(), bars.size()) << declaring.join(' ').toStdString();
+
+    // at each place in declaration order; a place the bar lacks puts it last
+    ReportDecl d = documents();
+    d.buttons = {{.name = "SpeedButton18", .caption = "后&B", .right = "k8", .after = "SpeedButton78"},
+                 {.name = "SpeedButton11", .caption = "全部&A", .right = "k7"},
+                 {.name = "SpeedButton19", .caption = "再&D", .right = "k7", .after = "SpeedButton78"},
+                 {.name = "SpeedButton20", .caption = "末&E", .right = "k7", .after = "SpeedButton82"}};
+    d.look.open = qv::reports::ReportLook::None; // no 查看
+    cur_user.czybh = "00001";
+    cur_user.czyqx = "05zzk7z_0";
+    ReportWindow *w = openWindow(d);
+    EXPECT_EQ(captions(w), "全部&A 查询&F 打印&P 导出&C 后&B 再&D 网格列&T 帮助&K 退出&Q 末&E");
+    EXPECT_FALSE(w->button("SpeedButton18")->isVisibleTo(w));
+    for (const char *name : {"SpeedButton11", "SpeedButton19", "SpeedButton20"})
+        EXPECT_TRUE(w->button(name)->isVisibleTo(w)) << name;
 }
 
 // A report's query dialog offers the attributes its statement can test, by

@@ -12,6 +12,7 @@
 #include "documents/doc_list_window.h"
 #include "documents/doc_lines.h"
 #include "documents/doc_settlement_part.h"
+#include "goods/link_register.h"
 #include "goods/sp_spadd.h"
 #include "login/sp_mmsrjm.h"
 #include "login/sp_server.h"
@@ -83,6 +84,9 @@
 #include <QGroupBox>
 #include <QKeySequenceEdit>
 #include <QLabel>
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -632,6 +636,87 @@ TEST_F(LayoutTest, NamedWindowsOpenCentredAndWholeOnTheScreen)
         box->hide();
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
+/// Each shown caption of `window` that stands over a shown box, button or
+/// another caption (its own children aside), as "caption over name".
+QStringList captionOverlaps(QWidget *window)
+{
+    QStringList faults;
+    const auto rectIn = [window](const QWidget *w) { return QRect(w->mapTo(window, QPoint()), w->size()); };
+    const QList<QWidget *> all = window->findChildren<QWidget *>();
+    for (const QLabel *label : window->findChildren<QLabel *>()) {
+        if (!label->isVisible() || label->text().isEmpty() || qv::partOfDrawnCaption(label))
+            continue;
+        for (const QWidget *w : all) {
+            const bool control = qobject_cast<const QLineEdit *>(w) || qobject_cast<const QComboBox *>(w)
+                                 || qobject_cast<const QAbstractButton *>(w) || qobject_cast<const QLabel *>(w);
+            if (w == label || !control || !w->isVisible() || label->isAncestorOf(w) || w->isAncestorOf(label)
+                || qv::partOfDrawnCaption(w))
+                continue;
+            if (rectIn(label).intersects(rectIn(w)))
+                faults << label->text() + QStringLiteral(" over ") + w->objectName();
+        }
+    }
+    return faults;
+}
+
+// Windows declared at a size open at it, on the office's screen and on the
+// counter's 1024 × 768 (ctest's test_shell_1024 runs this again): the
+// partner-goods link registers take the screen less 100 each way, their
+// search panel whole with each caption beside its box; the stocktake scope
+// picker is a fixed dialog with a client area of 307 × 259 below its
+// caption, each red caption on its box's row whichever type is chosen.
+TEST_F(LayoutTest, WindowsDeclaredAtASizeOpenAtIt)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const qv::goods::LinkRegisterConfig *config :
+         {&qv::goods::LinkRegisterConfig::supplier(), &qv::goods::LinkRegisterConfig::customer()}) {
+        SCOPED_TRACE(config->caption.toStdString());
+        std::unique_ptr<qv::goods::LinkRegisterWindow> w(config->newWindow(QStringLiteral("G01")));
+        w->FormShow();
+        showSettled(w.get());
+        EXPECT_EQ(w->size(), screen.size() - QSize(100, 100));
+        EXPECT_TRUE(screen.contains(qv::outerGeometry(w.get())));
+        EXPECT_TRUE(centredOn(w.get(), screen));
+        EXPECT_EQ(qvtest::layoutFaults(w.get()), QStringList());
+        EXPECT_EQ(captionOverlaps(w.get()), QStringList());
+        for (const char *name : {"Edit1", "Edit2", "Edit3", "Edit4"}) { // the search boxes hold what is typed
+            auto *box = qvtest::child<QLineEdit>(w.get(), QString::fromLatin1(name));
+            ASSERT_NE(box, nullptr) << name;
+            EXPECT_GE(box->width(), qv::boxMinimumWidth(box)) << name;
+        }
+        w->hide();
+    }
+
+    Tsp_ckandspflselect_frm scope;
+    showSettled(&scope);
+    const QSize shown = scope.size();
+    auto *warehouse = qvtest::child<QComboBox>(&scope, QStringLiteral("ComboBox1"));
+    ASSERT_NE(warehouse, nullptr);
+    QLabel *warehouseCaption = nullptr;
+    for (QLabel *l : scope.findChildren<QLabel *>())
+        if (l->text() == QStringLiteral("盘点仓库"))
+            warehouseCaption = l;
+    ASSERT_NE(warehouseCaption, nullptr);
+    const auto sameRow = [](const QWidget *caption, const QWidget *box) {
+        const int middle = caption->geometry().center().y();
+        return middle >= box->geometry().top() && middle <= box->geometry().bottom();
+    };
+    for (int type : {1, 0, 2, 1, 0}) { // into the category type and away from it again
+        SCOPED_TRACE(type);
+        scope.items[type]->setChecked(true);
+        qvtest::pump();
+        EXPECT_EQ(scope.contentsRect().size(), QSize(307, 259));
+        EXPECT_EQ(scope.size(), shown);
+        EXPECT_TRUE(sameRow(warehouseCaption, warehouse));
+        EXPECT_EQ(scope.Edit23->isVisible(), type == 1);
+        if (type == 1)
+            EXPECT_TRUE(sameRow(scope.Label23, scope.Edit23));
+        EXPECT_EQ(qvtest::layoutFaults(&scope), QStringList());
+        EXPECT_EQ(captionOverlaps(&scope), QStringList());
+    }
+    scope.hide();
 }
 
 TEST_F(LayoutTest, ADialogLargerThanTheScreenShrinksAndCentresOnTheScreen)

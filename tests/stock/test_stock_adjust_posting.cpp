@@ -162,6 +162,16 @@ INSTANTIATE_TEST_SUITE_P(
         qvtest::PostingCase{"MovingAverageIntoRowAtZeroReversed", METHOD("移动平均法") KB_INTO("0", "5"),
                             {"select spdb_sh('KB1')", "select spdb_fs('KB1')"}, "", STOCK " union all " B_COSTS,
                             {"A-=50=2=0=0", "AP1=20=3=0=0", "BP1=0=5=0=0", "审核0@5>8@3", "反审8@3>0@5"}},
+        // a receiving row below zero takes the arriving cost, so what it was
+        // short is valued anew: B at -3 @ 4.2 receives 5 leaving A at 5 and
+        // holds 2 @ 5; the value was 100 + 100 - 12.6 = 187.4 and is 185,
+        // 2.4 (-3 × 0.8) less
+        qvtest::PostingCase{"MovingAverageIntoNegativeRow",
+                            METHOD("移动平均法") KB_INTO("-3", "4.2")
+                                "update sp_spkcb set kcdj = 5 where ckbh = 'A' and zd0001 = 'P1';"
+                                "update sp_spdbjlb set sl = 5, je = 35;",
+                            {"select spdb_sh('KB1')"}, "", STOCK " union all " VALUE " union all " B_COSTS,
+                            {"A-=50=2=0=0", "AP1=15=5=0=5", "BP1=2=5=5=0", "value=185", "审核-3@4.2>2@5"}},
         qvtest::PostingCase{"LatestPriceIntoNegativeRowVoided", METHOD("最新进价法") KB_INTO("-2", "5"),
                             {"select spdb_sh('KB1')", "select spdb_zf('KB1')"}, "", STOCK " union all " B_COSTS,
                             {"A-=50=2=0=0", "AP1=20=3=0=0", "BP1=-2=5=0=0", "审核-2@5>6@3", "作废6@3>-2@5"}},
