@@ -181,11 +181,11 @@ bool ExcelImportDialog::askSkipDuplicate(const QString &question)
     return true;
 }
 
-std::shared_ptr<const ExcelImportDialog::WorkbookRead> ExcelImportDialog::readWorkbook(const QString &path)
+std::shared_ptr<const WorkbookRead> readWorkbook(const QString &path)
 {
     auto read = std::make_shared<WorkbookRead>();
-    if (!runStoppable(kReadingText, [read, path] {
-            const Workbook book = Workbook::open(path, &read->error);
+    if (!runStoppable(kReadingText, [read, path](const StopAsked &stopped) {
+            const Workbook book = Workbook::open(path, &read->error, stopped);
             if (book.isOpen())
                 read->sheet = book.sheet(0, &read->error);
         }))
@@ -278,8 +278,14 @@ void ExcelImportDialog::SpeedButton1Click()
         if (shown)
             shown->enableControls();
     });
+    // The rows are walked from one that holds a value to the next: a value
+    // far down the sheet is one step, not a million empty rows.
+    int usedRows = 0;
+    for (int r = sheet.nextUsedRow(top + 1); r < rows; r = sheet.nextUsedRow(r + 1))
+        ++usedRows;
+    m_rowsWalked = 0;
     {
-        ProgressRun progress(rows - top - 1);
+        ProgressRun progress(usedRows);
         if (shown)
             progress.setRefresh([&shown] {
                 if (shown) {
@@ -299,7 +305,8 @@ void ExcelImportDialog::SpeedButton1Click()
             // the numbers of the run cost one counter write, whatever the rows
             SerialBatch numbers(db);
             beginRun(db);
-            for (int r = top + 1; r < rows; ++r) {
+            for (int r = sheet.nextUsedRow(top + 1); r < rows; r = sheet.nextUsedRow(r + 1)) {
+                ++m_rowsWalked;
                 if (sheet.cellText(r, left).trimmed().startsWith(kCountRow)) { // "记录数" or "记录数:5"
                     if (countRowEnds)
                         break;
