@@ -18,6 +18,9 @@
 #include <QVBoxLayout>
 
 #include <atomic>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -190,6 +193,12 @@ bool runStoppable(const QString &label, std::function<void(const StopAsked &stop
         } catch (...) {
             failure = std::current_exception();
         }
+#if defined(__GLIBC__)
+        // work given up on let go of what it held on this worker: the
+        // allocator hands it back to the system now, not at some later work
+        if (state->stopAsked)
+            malloc_trim(0);
+#endif
         const std::lock_guard lock(state->mutex);
         state->done = true;
         state->failure = failure;
