@@ -15,9 +15,18 @@
 //
 // The files are made once per run in a scratch folder (making them takes a
 // minute or two; LibreOffice the longest).
+//
+// Beside them, every crafted workbook of the reader's tests
+// (tests/support/crafted_workbooks.h), each opened and its first sheet read
+// as the tests do: BM_Crafted/<n> with the workbook's name as its label, its
+// thread CPU (the benchmark's CPU column), the peak growth (peak_MB) and the
+// answer (refused 1 or read 0); its floor BM_CraftedFloor/<n>, the same file's
+// bytes read once. The tests bound these only by seconds and the table's
+// peaks; the exact figures are these.
 #include "platform/excel/workbook_reader.h"
 #include "platform/excel/xls_writer.h"
 #include "platform/excel/xlsx_writer.h"
+#include "support/crafted_workbooks.h"
 #include "support/peak_memory.h"
 
 #include <benchmark/benchmark.h>
@@ -35,6 +44,8 @@
 
 #include <cstdio>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -234,6 +245,54 @@ BENCHMARK(BM_XlsxLibreOffice200kFloor)->Unit(benchmark::kMillisecond)->Iteration
 BENCHMARK(BM_XlsFullSheet)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_XlsFullSheetFloor)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
+// One crafted workbook: written before the first iteration, read in each,
+// removed after the last.
+void crafted(benchmark::State &state, const qvtest::CraftedWorkbook &c, bool floor)
+{
+    const QString path = g_folder + QStringLiteral("/crafted.xls");
+    c.write(path);
+    state.SetLabel(c.name);
+    double peakMb = 0;
+    bool refused = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        qvtest::PeakMemory peak;
+        peak.reset();
+        state.ResumeTiming();
+        if (floor) {
+            QFile f(path);
+            f.open(QIODevice::ReadOnly);
+            benchmark::DoNotOptimize(f.readAll().size());
+        } else {
+            QString error;
+            const qv::Workbook book = qv::Workbook::open(path, &error);
+            const qv::Sheet sheet = book.isOpen() ? book.sheet(0, &error) : qv::Sheet();
+            benchmark::DoNotOptimize(sheet.rowCount());
+            refused = sheet.isNull();
+        }
+        state.PauseTiming();
+        peakMb = std::max(peakMb, peak.growthMb());
+        state.ResumeTiming();
+    }
+    state.counters["peak_MB"] = peakMb;
+    if (!floor)
+        state.counters["refused"] = refused ? 1 : 0;
+    QFile::remove(path);
+}
+
+void registerCrafted()
+{
+    static const std::vector<qvtest::CraftedWorkbook> all = qvtest::craftedWorkbooks();
+    for (size_t i = 0; i < all.size(); ++i) {
+        const qvtest::CraftedWorkbook &c = all[i];
+        for (const bool floor : {false, true})
+            benchmark::RegisterBenchmark(((floor ? "BM_CraftedFloor/" : "BM_Crafted/") + std::to_string(i)).c_str(),
+                                         [&c, floor](benchmark::State &state) { crafted(state, c, floor); })
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(3);
+    }
+}
+
 // The LibreOffice copy of the export, in a profile of its own; empty when
 // soffice is missing or fails.
 QString libreOfficeCopy(const QString &source)
@@ -274,6 +333,7 @@ int main(int argc, char **argv)
     if (!writeCatalogue<qv::XlsxWriter>(g_export, 200000) || !writeCatalogue<qv::XlsWriter>(g_xls, 65535))
         return 1;
     g_libreOffice = libreOfficeCopy(g_export);
+    registerCrafted();
     for (const QString &f : {g_export, g_libreOffice, g_xls})
         if (!f.isEmpty())
             std::fprintf(stderr, "%s: %.1f MB\n", qPrintable(f), double(QFileInfo(f).size()) / (1 << 20));

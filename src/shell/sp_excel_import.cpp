@@ -194,8 +194,8 @@ bool ExcelImportDialog::askSkipDuplicate(const QString &question)
 std::shared_ptr<const WorkbookRead> readWorkbook(const QString &path)
 {
     auto read = std::make_shared<WorkbookRead>();
-    if (!runStoppable(kReadingText, [read, path] {
-            const Workbook book = Workbook::open(path, &read->error);
+    if (!runStoppable(kReadingText, [read, path](const StopAsked &stopped) {
+            const Workbook book = Workbook::open(path, &read->error, stopped);
             if (book.isOpen())
                 read->sheet = book.sheet(0, &read->error);
         }))
@@ -281,8 +281,14 @@ void ExcelImportDialog::SpeedButton1Click()
     m_stopAsked = false;
     // the grid showing the rows follows them at the progress's rate
     ShownRows shown(shownRows());
+    // The rows are walked from one that holds a value to the next: a value
+    // far down the sheet is one step, not a million empty rows.
+    int usedRows = 0;
+    for (int r = sheet.nextUsedRow(top + 1); r < rows; r = sheet.nextUsedRow(r + 1))
+        ++usedRows;
+    m_rowsWalked = 0;
     {
-        ProgressRun progress(rows - top - 1);
+        ProgressRun progress(usedRows);
         shown.follow(progress);
         if (ADOQuery_gd_temp)
             ADOQuery_gd_temp->disableControls();
@@ -296,7 +302,8 @@ void ExcelImportDialog::SpeedButton1Click()
             // the numbers of the run cost one counter write, whatever the rows
             SerialBatch numbers(db);
             beginRun(db);
-            for (int r = top + 1; r < rows; ++r) {
+            for (int r = sheet.nextUsedRow(top + 1); r < rows; r = sheet.nextUsedRow(r + 1)) {
+                ++m_rowsWalked;
                 if (sheet.cellText(r, left).trimmed().startsWith(kCountRow)) { // "记录数" or "记录数:5"
                     if (countRowEnds)
                         break;

@@ -9,8 +9,10 @@
 //
 // The workbook is read on a worker thread inside the progress dialog
 // ("正在读取Excel文件..."): the program keeps answering, and 中断 ends the
-// run before anything is written. Every row, written or skipped, steps the
-// bar and lets the dialog answer. The duplicate-name question has a third
+// run before anything is written; the reader stops at its next row and lets
+// go what it read. The rows are walked from one that holds a value to the
+// next (a value at the sheet's far corner is one step); every such row,
+// written or skipped, steps the bar and lets the dialog answer. The duplicate-name question has a third
 // button, 中断, which ends the run as the dialog's 中断 does. Numbers drawn
 // for the rows (next_doc_number) go through one qv::SerialBatch: the
 // counter is locked at the first number and written once, at the commit.
@@ -78,20 +80,24 @@ extern const QString kReadingText;
 /// The message of a run that failed for an unexpected reason.
 inline const QString kImportFailedText = QStringLiteral("导入数据时出现错误!");
 
+/// What a stoppable read of a workbook gives: its first worksheet, or (the
+/// sheet null) the reader's error, "无法打开Excel文件:" and the reason.
+struct WorkbookRead {
+    QString error;
+    Sheet sheet;
+};
+
+/// Reads the first worksheet of the workbook at `path` (any the reader
+/// opens) on a worker thread inside the progress window
+/// ("正在读取Excel文件...", qv::runStoppable): the program keeps answering,
+/// and 中断 returns nullptr at once while the reader stops at its next row,
+/// letting go what it read. Every place that reads a workbook an operator
+/// chose reads it through this.
+std::shared_ptr<const WorkbookRead> readWorkbook(const QString &path);
+
 /// Whether an import reads the workbook at `path`: it ends in ".xls", in any
 /// letter case (the ▼ offers "Microsoft Excel(*.xls)").
 bool isImportWorkbookPath(const QString &path);
-
-/// What a workbook read gave: its first worksheet, or the reader's error.
-struct WorkbookRead {
-    QString error;
-    Sheet sheet; ///< null when the workbook could not be read (error says why)
-};
-/// Reads the first worksheet of the workbook at `path` on a worker thread
-/// inside the progress window ("正在读取Excel文件...", runStoppable): the
-/// program keeps answering and 中断 ends the wait at once. nullptr when 中断
-/// ended it. Every import of a workbook the operator chose reads it here.
-std::shared_ptr<const WorkbookRead> readWorkbook(const QString &path);
 
 class ExcelImportDialog : public QDialog {
     Q_OBJECT
@@ -122,6 +128,12 @@ public:
     /// The message of a workbook that cannot be read; empty: the reader's
     /// own text through the error display.
     QString unreadableText;
+
+    /// qv::readWorkbook(), as the import reads its workbook.
+    static std::shared_ptr<const WorkbookRead> readWorkbook(const QString &path) { return qv::readWorkbook(path); }
+    /// The sheet rows the last run looked at: the used rows under the titles
+    /// up to where the run ended (rows without a value are stepped over).
+    int rowsWalked() const { return m_rowsWalked; }
 
 protected:
     /// The titles row 1 must hold (compared exactly after trimming).
@@ -173,6 +185,7 @@ private:
     QList<BoundTitle> m_boundTitles;
     QStringList m_skipTitles;
     bool m_stopAsked = false; ///< 中断 answered to a question of the run
+    int m_rowsWalked = 0;
 };
 
 } // namespace qv

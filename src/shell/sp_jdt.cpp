@@ -18,6 +18,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <atomic>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -183,10 +187,12 @@ struct StoppableWork {
     bool done = false;
     std::exception_ptr failure;
     QEventLoop *waiting = nullptr; ///< cleared under the mutex before the loop ends
+    std::atomic_bool stopAsked = false; ///< set once the run gave up on the work
 };
 
-/// The workers of stoppable work. Work given up on still runs to its end;
-/// the pool's destruction at exit waits for it.
+/// The workers of stoppable work. Work given up on runs on until it next
+/// asks its stop (or to its end, when it never asks); the pool's
+/// destruction at exit waits for it.
 QThreadPool &stoppablePool()
 {
     static QThreadPool pool;
@@ -197,6 +203,11 @@ QThreadPool &stoppablePool()
 
 bool runStoppable(const QString &label, std::function<void()> work)
 {
+    return runStoppable(label, [work = std::move(work)](const StopAsked &) { work(); });
+}
+
+bool runStoppable(const QString &label, std::function<void(const StopAsked &stopped)> work)
+{
     ProgressRun progress(1, label);
     sp_jdt_frm->ProgressBar1->setRange(0, 0); // no measure of the work: the bar runs too
     auto state = std::make_shared<StoppableWork>();
@@ -206,10 +217,16 @@ bool runStoppable(const QString &label, std::function<void()> work)
     stoppablePool().start([state, work = std::move(work)] {
         std::exception_ptr failure;
         try {
-            work();
+            work([state] { return state->stopAsked.load(std::memory_order_relaxed); });
         } catch (...) {
             failure = std::current_exception();
         }
+#if defined(__GLIBC__)
+        // work given up on let go of what it held on this worker: the
+        // allocator hands it back to the system now, not at some later work
+        if (state->stopAsked)
+            malloc_trim(0);
+#endif
         const std::lock_guard lock(state->mutex);
         state->done = true;
         state->failure = failure;
@@ -226,8 +243,10 @@ bool runStoppable(const QString &label, std::function<void()> work)
     {
         const std::lock_guard lock(state->mutex);
         state->waiting = nullptr;
-        if (!state->done || progress.stopped())
+        if (!state->done || progress.stopped()) {
+            state->stopAsked = true; // the work, asking, ends at its next question
             return false;
+        }
     }
     if (state->failure)
         std::rethrow_exception(state->failure);

@@ -107,11 +107,20 @@ private:
 /// working and the rest of the program disabled while the event loop turns.
 /// True once `work` has finished (an exception it threw is rethrown here);
 /// false as soon as the operator pressed 中断: the call returns at once and
-/// `work` runs to its end on its own thread, what it made unused. `work`
-/// therefore owns everything it touches (captured by value, results in a
-/// shared_ptr), touches no widget and no connection of the interface thread.
-/// For work that cannot look at the stop button itself (reading a workbook).
+/// `work` runs on, on its own thread, what it makes unused: to its end, or
+/// (the overload below) until it next asks its stop. `work` therefore owns
+/// everything it touches (captured by value, results in a shared_ptr),
+/// touches no widget and no connection of the interface thread.
 bool runStoppable(const QString &label, std::function<void()> work);
+
+/// The stop of a stoppable run, for its work to ask: true from the moment
+/// runStoppable() gives up on the work (中断). Callable from any thread.
+using StopAsked = std::function<bool()>;
+
+/// As above, and `work` is handed the run's StopAsked: work that asks it as
+/// it goes (the workbook reader between rows, qv::ReadStop) ends soon after
+/// 中断, letting go what it holds, instead of running on to its end.
+bool runStoppable(const QString &label, std::function<void(const StopAsked &stopped)> work);
 
 /// Names the step a background run is on; callable from any thread.
 using ProgressStep = std::function<void(const QString &step)>;

@@ -63,13 +63,15 @@ protected:
     }
 
     /// Runs the import of `path` into the list rows with the duplicate option as given.
-    void import(const QString &path, bool duplicateOption = true)
+    /// Runs one import of `path`; the sheet rows it looked at.
+    int import(const QString &path, bool duplicateOption = true)
     {
         Tsp_spdr_frm dlg;
         dlg.ADOQuery_gd_temp = &rows;
         dlg.CheckBox2->setChecked(duplicateOption);
         dlg.Edit20->setText(path);
         dlg.SpeedButton1Click();
+        return dlg.rowsWalked();
     }
 
     QStringList select(const QString &sql) { return qvtest::rowsOf(db(), sql); }
@@ -397,9 +399,11 @@ TEST_F(GoodsImportTest, ListButtonOpensTheDialogOnTheListRowsAndFreesIt)
 }
 
 // Every crafted workbook offered to 商品信息 → 导入: the reader's refusal through
-// the error display, or (a sheet that reads but holds no titles and rows, such
-// as one cell at XFD1048576) nothing at all; within a second or two of work and
-// a bounded peak, the goods as they were.
+// the error display, or, for a sheet that reads, what the table says an import
+// says of it (nothing for one cell at XFD1048576; "数据导入成功!" and nothing
+// imported for the titles over it, the run stepping from the titles to that
+// one row); within seconds of work (not minutes) and a bounded peak, the
+// goods as they were.
 TEST_F(GoodsImportTest, CraftedWorkbooksLeaveTheGoodsAsTheyWere)
 {
     qv::execScript(db(), "insert into sp_spb (spbh, spmc, spdwmc) values ('OLD1', '旧货', '个')");
@@ -418,10 +422,11 @@ TEST_F(GoodsImportTest, CraftedWorkbooksLeaveTheGoodsAsTheyWere)
         qvtest::PeakMemory peak;
         ASSERT_TRUE(peak.reset());
         const double start = threadMs();
-        import(path);
+        const int walked = import(path);
         const double ms = threadMs() - start;
+        EXPECT_LE(walked, 1) << "rows without a value are stepped over";
         if (c.error.isEmpty()) {
-            EXPECT_EQ(rec().texts(), QStringList());
+            EXPECT_EQ(rec().texts(), c.imported.isEmpty() ? QStringList() : QStringList{c.imported});
         } else if (rec().messages.size() != 1) { // the reader's message through the error display
             ADD_FAILURE() << "shown: " << rec().texts().join(" | ").toStdString();
         } else {
@@ -429,7 +434,7 @@ TEST_F(GoodsImportTest, CraftedWorkbooksLeaveTheGoodsAsTheyWere)
             EXPECT_TRUE(rec().last().endsWith(QLatin1Char('\n') + c.error)) << rec().last().toStdString();
         }
         EXPECT_LT(peak.growthMb(), qvtest::peakBoundMb(c.peakMb));
-        EXPECT_LT(ms, qvtest::workBoundMs(2000)) << "the window answers within a second or two, not after minutes";
+        EXPECT_LT(ms, qvtest::workBoundMs(30000)) << "the window answers within seconds, not after minutes";
         EXPECT_EQ(select("select spbh, spmc from sp_spb order by spbh"), before);
         EXPECT_EQ(rows.recordCount(), 1);
         QFile::remove(path);

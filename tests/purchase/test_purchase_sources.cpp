@@ -6,6 +6,7 @@
 #include "shell/cur_sz.h"
 #include "shell/picker_context.h"
 #include "support/peak_memory.h"
+#include "support/crafted_workbooks.h"
 #include "support/sheets.h"
 
 #include "platform/core/paths.h"
@@ -27,6 +28,8 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QRadioButton>
+
+#include <ctime>
 
 namespace {
 
@@ -87,9 +90,9 @@ protected:
         return qvtest::writeBook(m_home + QLatin1Char('/') + name, titles, rows);
     }
 
-    /// Runs one import of `path` with the options given.
+    /// Runs one import of `path` with the options given; the sheet rows it looked at.
     template <class Dialog = Tsp_djdr_cgjh_frm>
-    void import(const QString &path, bool byNumber = true, bool price = true, bool discount = true)
+    int import(const QString &path, bool byNumber = true, bool price = true, bool discount = true)
     {
         Dialog dlg;
         dlg.setTarget(callerTarget());
@@ -99,6 +102,7 @@ protected:
         dlg.CheckBox3->setChecked(discount);
         dlg.Edit20->setText(path);
         dlg.SpeedButton1Click();
+        return dlg.rowsWalked();
     }
 
     /// The document's target as it stands: `lines`, its header discount from `header`.
@@ -233,6 +237,47 @@ TEST_F(PurchaseSources, ImportRefusesAWorkbookPastItsBoundLeavingTheLines)
     EXPECT_LT(peak.growthMb(), qvtest::peakBoundMb(200));
     EXPECT_EQ(listing(), before);
     EXPECT_EQ(listing(), QStringList{"G2/ 7××="});
+}
+
+// Every crafted workbook offered to a document's line import: the reader's
+// refusal through the error display, or, for a sheet that reads, what the
+// table says an import says of it (the titles over one cell at XFD1048576:
+// "数据导入成功!", the run stepping from the titles to that one row, no line
+// added); within seconds of work (not minutes) and a bounded peak, the
+// document's lines as they were.
+TEST_F(PurchaseSources, CraftedWorkbooksLeaveTheLinesAsTheyWere)
+{
+    existingLine();
+    const QStringList before = listing();
+    const QString path = m_home + QStringLiteral("/crafted.xls");
+    const auto threadMs = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+    };
+    for (const qvtest::CraftedWorkbook &c : qvtest::craftedWorkbooks()) {
+        SCOPED_TRACE(c.name);
+        c.write(path);
+        rec().clear();
+        qvtest::PeakMemory peak;
+        ASSERT_TRUE(peak.reset());
+        const double start = threadMs();
+        const int walked = import(path);
+        const double ms = threadMs() - start;
+        EXPECT_LE(walked, 1) << "rows without a value are stepped over";
+        if (c.error.isEmpty()) {
+            EXPECT_EQ(rec().texts(), c.imported.isEmpty() ? QStringList() : QStringList{c.imported});
+        } else if (rec().messages.size() != 1) {
+            ADD_FAILURE() << "shown: " << rec().texts().join(" | ").toStdString();
+        } else {
+            EXPECT_EQ(rec().messages.first().kind, qv::Message::Error);
+            EXPECT_TRUE(rec().last().endsWith(QLatin1Char('\n') + c.error)) << rec().last().toStdString();
+        }
+        EXPECT_LT(peak.growthMb(), qvtest::peakBoundMb(c.peakMb));
+        EXPECT_LT(ms, qvtest::workBoundMs(30000)) << "the window answers within seconds, not after minutes";
+        EXPECT_EQ(listing(), before);
+        QFile::remove(path);
+    }
 }
 
 TEST_F(PurchaseSources, ImportByNameWithSystemPriceAndDiscount)

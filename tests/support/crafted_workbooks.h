@@ -126,6 +126,70 @@ inline QByteArray biffString(const QByteArray &latin1)
     return s + latin1;
 }
 
+/// A compound file of `bytes` (sparse on disk: only its header, FAT, DIFAT
+/// and first directory sector are written, about 1/128 of it) whose
+/// directory chain runs over every sector after the FAT: the root entry,
+/// then free entries to the file's end. Sectors of 512 bytes.
+inline void writeSparseDirectoryFile(const QString &path, qint64 bytes)
+{
+    constexpr quint32 kEnd = 0xFFFFFFFE;
+    const qint64 sector = 512, perFat = 128;
+    const qint64 sectors = bytes / sector - 1; // after the header
+    const qint64 fat = (sectors + perFat - 1) / perFat;
+    const qint64 difat = fat > 109 ? (fat - 109 + 126) / 127 : 0;
+    const qint64 firstDir = fat + difat;
+    auto put32 = [](QByteArray &b, qint64 at, quint32 v) { qToLittleEndian<quint32>(v, b.data() + at); };
+    QByteArray head(sector * (1 + firstDir + 1), '\0');
+    head.replace(0, 8, QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8));
+    qToLittleEndian<quint16>(0x3E, head.data() + 0x18);
+    qToLittleEndian<quint16>(3, head.data() + 0x1A);
+    qToLittleEndian<quint16>(0xFFFE, head.data() + 0x1C);
+    qToLittleEndian<quint16>(9, head.data() + 0x1E);
+    qToLittleEndian<quint16>(6, head.data() + 0x20);
+    put32(head, 0x2C, quint32(fat));
+    put32(head, 0x30, quint32(firstDir));
+    put32(head, 0x38, 4096);
+    put32(head, 0x3C, kEnd); // no mini FAT
+    put32(head, 0x44, difat ? quint32(fat) : kEnd);
+    put32(head, 0x48, quint32(difat));
+    for (qint64 i = 0; i < 109; ++i)
+        put32(head, 0x4C + 4 * i, i < fat ? quint32(i) : 0xFFFFFFFF);
+    const auto at = [sector](qint64 s) { return (s + 1) * sector; }; // sector s's offset
+    for (qint64 k = 0; k < difat; ++k) {
+        for (qint64 i = 0; i < 127; ++i) {
+            const qint64 listed = 109 + k * 127 + i;
+            put32(head, at(fat + k) + 4 * i, listed < fat ? quint32(listed) : 0xFFFFFFFF);
+        }
+        put32(head, at(fat + k) + 4 * 127, k + 1 < difat ? quint32(fat + k + 1) : kEnd);
+    }
+    for (qint64 s = 0; s < fat * perFat; ++s) {
+        quint32 next = 0xFFFFFFFF; // free
+        if (s < fat)
+            next = 0xFFFFFFFD; // a FAT sector
+        else if (s < firstDir)
+            next = 0xFFFFFFFC; // a DIFAT sector
+        else if (s < sectors)
+            next = s + 1 < sectors ? quint32(s + 1) : kEnd; // the directory, to the file's end
+        put32(head, at(s / perFat) + 4 * (s % perFat), next);
+    }
+    const qint64 root = at(firstDir);
+    const QString name = QStringLiteral("Root Entry");
+    head.replace(root, name.size() * 2, QByteArray(reinterpret_cast<const char *>(name.utf16()), name.size() * 2));
+    qToLittleEndian<quint16>(quint16(name.size() * 2 + 2), head.data() + root + 64);
+    head[root + 66] = 5;
+    put32(head, root + 116, kEnd);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(head), head.size());
+    ASSERT_TRUE(f.resize(bytes));
+}
+
+/// Titles of the goods import and of a document's line import, in one row.
+inline const QStringList kImportTitles{"商品编号", "商品名称", "商品规格", "分类名称", "库存单位", "成本价", "进价",
+                                       "报价", "最低报价", "批发价", "零售价", "折扣(0到1)", "不打折", "不积分",
+                                       "条码", "商品描述", "备注", "库存上限", "库存下限", "合理库存量",
+                                       "默认供应商编号", "默认供应商名称", "单位", "数量", "单价", "折扣"};
+
 /// One crafted workbook and what the reader answers.
 struct CraftedWorkbook {
     const char *name;
@@ -134,8 +198,14 @@ struct CraftedWorkbook {
     int rows = 0;         ///< of a sheet that reads
     /// What reading it may add to the process's peak: a refusal comes before
     /// the reader holds much; only the workbook made to fill what may be held
-    /// gets the whole 300 MB.
+    /// gets the whole 300 MB, and a file past 400 MB no more than what the
+    /// reader may hold.
     double peakMb = 50;
+    /// What an import says of a sheet that reads: nothing when it holds no
+    /// titles with rows under them; "数据导入成功!" when the titles of the
+    /// goods and the document imports stand over rows that hold none of
+    /// their values (nothing imported).
+    QString imported = {};
 };
 
 /// Every crafted workbook the reader has met, with its answer.
@@ -181,6 +251,10 @@ inline std::vector<CraftedWorkbook> craftedWorkbooks()
     const QByteArray longText = QByteArray(40000, 'a');
     const QByteArray sharedCell = "<row><c t=\"s\"><v>0</v></c></row>";
     auto plain = [](const QByteArray &xml) { return RepeatedPart{xml, {}, 0, {}}; };
+    QByteArray titleRow = "<row r=\"1\">";
+    for (const QString &t : kImportTitles)
+        titleRow += "<c t=\"inlineStr\"><is><t>" + t.toUtf8() + "</t></is></c>";
+    titleRow += "</row>";
     const QByteArray bookRels =
         R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">
 <Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>
@@ -231,7 +305,13 @@ inline std::vector<CraftedWorkbook> craftedWorkbooks()
         // files past what may be held, refused unread
         {"a zip file past what may be held", sparse("PK\x03\x04"), tooLarge},
         {"xls: a file past what may be held", sparse(QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)), tooLarge},
-        {"xls: millions of empty shared strings", xls(biffString({}), 7 << 20), tooLarge, 0, 300},
+        // what millions of empty strings will hold is spent before one is read
+        {"xls: millions of empty shared strings", xls(biffString({}), 7 << 20), tooLarge, 0, 100},
+        // the directory, its entries and the FAT are held within the budget:
+        // a walk of the free entries, no copy of them, and no stream to read
+        {"xls: a directory of 454 MB, sparse on disk",
+         [](const QString &path) { writeSparseDirectoryFile(path, qint64(454) << 20); }, damaged, 0,
+         double(qv::xlread::kMaxHeldBytes >> 20)},
         {"xls: a shared string past a cell's text", xls(biffString(longText), 1), tooLong},
         // the format's own limits still read, and so does one cell at the
         // sheet's far corner (the imports walk the cells, not the sheet)
@@ -240,6 +320,9 @@ inline std::vector<CraftedWorkbook> craftedWorkbooks()
          zip(sheet("<row><c t=\"inlineStr\"><is><t>" + QByteArray(32767, 'a') + "</t></is></c></row>", 1)), {}, 1},
         {"far.xls: one cell at XFD1048576", zip(sheet("<row r=\"1048576\"><c r=\"XFD1048576\"><v>1</v></c></row>", 1)), {},
          1048576},
+        {"titled far.xls: the imports' titles and one cell at XFD1048576",
+         zip(sheet(titleRow, 1, "<row r=\"1048576\"><c r=\"XFD1048576\"><v>1</v></c></row>")), {}, 1048576, 50,
+         QStringLiteral("数据导入成功!")},
     };
 }
 

@@ -29,6 +29,7 @@ QString reasonUnpacksTooFar()
 QString reasonTooManyRows() { return QStringLiteral("工作表超过了%1行").arg(kMaxRows); }
 QString reasonTextTooLong() { return QStringLiteral("单元格中的文字超过了%1个字符").arg(kMaxCellChars); }
 QString reasonNoSheet() { return QStringLiteral("工作簿中没有工作表"); }
+QString reasonStopped() { return QStringLiteral("读取已中断"); }
 
 void refuse(const QString &reason) { throw LimitExceeded{reason}; }
 
@@ -43,8 +44,23 @@ void ReadBudget::keepText(qsizetype chars)
 {
     if (chars > kMaxCellChars)
         refuse(reasonTextTooLong());
-    // the list's entry (and its spare room), the text's header and characters
-    spend(qint64(2 * sizeof(QString)) + 32 + 2 * qint64(chars));
+    spend(textCost(chars));
+}
+
+bool readWholeFile(QFile *file, QByteArray *out, ReadBudget *budget)
+{
+    constexpr qint64 kChunk = qint64(8) << 20;
+    const qint64 size = file->size();
+    out->clear();
+    out->resize(qsizetype(size));
+    for (qint64 at = 0; at < size;) {
+        budget->checkStop();
+        const qint64 n = file->read(out->data() + at, std::min(kChunk, size - at));
+        if (n <= 0)
+            return false;
+        at += n;
+    }
+    return true;
 }
 
 void SheetData::add(quint32 row, quint32 col, const QVariant &value)
@@ -99,10 +115,24 @@ void SheetData::addNumber(quint32 row, quint32 col, double value)
     keep(c);
 }
 
+void SheetData::reserveCells(size_t count)
+{
+    if (count <= cells.capacity())
+        return;
+    // the new block is spent while the old one still lives; the old one is
+    // given back once the cells moved
+    const qint64 before = qint64(cells.capacity() * sizeof(Cell));
+    if (budget)
+        budget->spend(qint64(count * sizeof(Cell)));
+    cells.reserve(count);
+    if (budget)
+        budget->release(before);
+}
+
 void SheetData::keep(const Cell &cell)
 {
-    if (budget)
-        budget->spend(qint64(sizeof(Cell)));
+    if (cells.size() == cells.capacity())
+        reserveCells(std::max<size_t>(1024, cells.capacity() * 2));
     cells.push_back(cell);
 }
 
@@ -146,6 +176,8 @@ void SheetData::finish()
     for (size_t i = 1; i < cells.size() && ordered; ++i)
         ordered = before(cells[i - 1], cells[i]);
     if (!ordered) {
+        // the sort's buffer: up to a copy of the cells, for the sort's time
+        const HeldBytes sortBuffer = budget ? HeldBytes(budget, qint64(cells.size() * sizeof(Cell))) : HeldBytes();
         std::stable_sort(cells.begin(), cells.end(), before);
         size_t out = 0;
         for (size_t i = 0; i < cells.size(); ++i) {
@@ -160,6 +192,8 @@ void SheetData::finish()
     cols = 0;
     for (const auto &c : cells)
         cols = std::max(cols, int(c.col) + 1);
+    if (budget)
+        budget->spend(qint64((size_t(rows) + 1) * sizeof(quint32)));
     rowBegin.assign(size_t(rows) + 1, 0);
     size_t i = 0;
     for (int r = 0; r <= rows; ++r) {
@@ -395,7 +429,7 @@ Container sniff(const QByteArray &head)
 
 } // namespace
 
-Workbook Workbook::open(const QString &path, QString *error)
+Workbook Workbook::open(const QString &path, QString *error, ReadStop stop)
 {
     QString local;
     QString &err = error ? *error : local;
@@ -425,10 +459,10 @@ Workbook Workbook::open(const QString &path, QString *error)
         // extension still opens, as it does in Excel.
         switch (sniff(head)) {
         case Container::Zip:
-            source = xlread::openXlsx(path, &reason);
+            source = xlread::openXlsx(path, &reason, std::move(stop));
             break;
         case Container::Compound:
-            source = xlread::openXls(path, &reason);
+            source = xlread::openXls(path, &reason, std::move(stop));
             break;
         case Container::Unknown:
             reason = xlread::reasonDamaged();
@@ -482,9 +516,9 @@ Sheet Workbook::sheet(int index, QString *error) const
         try {
             data = m_d->source->loadSheet(index, &reason);
             if (data) {
-                data->budget = nullptr;
                 data->name = m_d->names.at(index);
                 data->finish();
+                data->budget = nullptr;
             }
         } catch (const xlread::LimitExceeded &limit) {
             data.reset();

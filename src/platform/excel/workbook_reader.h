@@ -11,6 +11,7 @@
 // an import), so the row number an operator sees is row + 1. Counts run to the
 // last row and column that hold a value.
 #include <QDate>
+#include <QFile>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -18,6 +19,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -28,6 +30,13 @@ namespace xlread {
 struct SheetData;
 class WorkbookSource;
 } // namespace xlread
+
+/// Asked on the reading thread between rows (and every few thousand items of
+/// the other long loops: shared strings, sectors, the unpacking of a part):
+/// true ends the read at once, and open() or sheet() fail with
+/// xlread::reasonStopped(), everything read so far let go. Set from another
+/// thread, it reads an atomic flag (the progress window's 中断).
+using ReadStop = std::function<bool()>;
 
 /// One worksheet, read completely into memory. Cheap to copy.
 class Sheet {
@@ -81,8 +90,9 @@ public:
     /// Opens a ".xls" (BIFF) or ".xlsx" (Office Open XML) file; the extension
     /// must be one of these, and a workbook saved under the other one still
     /// opens. On failure returns a closed workbook and sets *error to an
-    /// operator message beginning "无法打开Excel文件:".
-    static Workbook open(const QString &path, QString *error);
+    /// operator message beginning "无法打开Excel文件:". `stop` is asked
+    /// while the workbook is read, here and in sheet().
+    static Workbook open(const QString &path, QString *error, ReadStop stop = {});
 
     bool isOpen() const { return bool(m_d); }
     /// Names of the worksheets in tab order (chart sheets are not counted).
@@ -111,6 +121,7 @@ QString reasonUnpacksTooFar(); // a part past kMaxUnpackRatio times the file
 QString reasonTooManyRows(); // past kMaxRows
 QString reasonTextTooLong(); // a text past kMaxCellChars
 QString reasonNoSheet();
+QString reasonStopped();   // the ReadStop asked for the read to end
 
 /// What the reader of one workbook may hold at once: the file's bytes, the
 /// part unpacked from an .xlsx package or the workbook stream copied out of
@@ -143,20 +154,42 @@ struct LimitExceeded {
 [[noreturn]] void refuse(const QString &reason);
 
 /// What one workbook's reader holds (kMaxHeldBytes), taken as it is read and
-/// given back as it lets go.
+/// given back as it lets go. Everything the reader holds is spent before it
+/// is allocated (a vector's growth: the new block while the old one still
+/// lives), so the budget is never passed, not even for a moment. It also
+/// carries the read's ReadStop.
 class ReadBudget {
 public:
     /// Counts bytes taken; past the bound refuses the workbook.
     void spend(qint64 bytes);
     /// Gives back bytes counted before.
     void release(qint64 bytes) { m_spent -= std::min(bytes, m_spent); }
+    /// What a text kept in a list takes: the list's entry (and its spare
+    /// room), the text's header and characters.
+    static qint64 textCost(qsizetype chars) { return qint64(2 * sizeof(QString)) + 32 + 2 * qint64(chars); }
     /// A text kept (a cell's, a shared string): past kMaxCellChars refuses the
-    /// workbook; otherwise spends about what the text takes in a list.
+    /// workbook; otherwise spends textCost().
     void keepText(qsizetype chars);
     qint64 spent() const { return m_spent; }
 
+    void setStop(ReadStop stop) { m_stop = std::move(stop); }
+    /// Between rows: ends the read (reasonStopped()) once the stop is asked for.
+    void checkStop()
+    {
+        if (m_stop && m_stop())
+            refuse(reasonStopped());
+    }
+    /// In a loop over many small items: asks the stop every few thousand calls.
+    void tick()
+    {
+        if (++m_ticks % 4096 == 0)
+            checkStop();
+    }
+
 private:
     qint64 m_spent = 0;
+    quint32 m_ticks = 0;
+    ReadStop m_stop;
 };
 
 /// Bytes counted against a budget for as long as this lives (a part read,
@@ -180,6 +213,13 @@ public:
         swap(other);
         return *this;
     }
+    /// Leaves the bytes spent when this goes: what they count is handed on
+    /// to a holder that lives as long as the budget (a stream copied out).
+    void keep()
+    {
+        m_budget = nullptr;
+        m_bytes = 0;
+    }
     void reset()
     {
         if (m_budget)
@@ -198,6 +238,11 @@ private:
     qint64 m_bytes = 0;
 };
 
+/// Reads the whole of an open file into *out, a few megabytes at a time,
+/// asking the budget's stop between them. The caller has spent the file's
+/// size (HeldBytes). False when the file cannot be read.
+bool readWholeFile(QFile *file, QByteArray *out, ReadBudget *budget);
+
 /// One value, kept small: large sheets hold hundreds of thousands of them.
 struct Cell {
     enum Kind : quint8 { Number, Text, Boolean, Date, Time, DateTime };
@@ -212,6 +257,7 @@ struct Cell {
 };
 
 /// The cells of one sheet, sorted by row then column, with a row index.
+/// Every block it holds is spent from `budget` before it is allocated.
 struct SheetData {
     QString name;
     QStringList strings;
@@ -227,7 +273,10 @@ struct SheetData {
     void addNumber(quint32 row, quint32 col, double value);
     /// A text already in strings, by its index.
     void addText(quint32 row, quint32 col, qsizetype index);
-    /// Sorts and indexes the cells; call once after the last add().
+    /// Room for `count` cells, spent before it is taken.
+    void reserveCells(size_t count);
+    /// Sorts and indexes the cells (the sort's buffer and the row index spent
+    /// first); call once after the last add(), before budget is let go.
     void finish();
     const Cell *find(int row, int col) const;
     QVariant value(const Cell &cell) const;

@@ -18,67 +18,72 @@ quint32 u32(const char *p) { return qFromLittleEndian<quint32>(p); }
 // ---------------------------------------------------------------------------
 // Compound file (the container of .xls workbooks and of encrypted Office
 // packages): just enough to read a stream by name. Every sector number is
-// checked, so a damaged file is refused instead of read out of bounds.
+// checked, so a damaged file is refused instead of read out of bounds. What
+// it holds beside the file's bytes (the FAT, the streams the directory
+// lists, a stream copied out, the mini stream and its FAT while a small
+// stream is read) is spent from the budget before it is taken; chains are
+// walked in place, never copied, and a walk is no longer than the file has
+// sectors.
 class CompoundFile {
 public:
+    explicit CompoundFile(ReadBudget *budget) : m_budget(budget) {}
     bool parse(const QByteArray &data);
     bool hasStream(const QString &name) const { return findStream(name) >= 0; }
-    /// The stream's bytes, spent from `budget`; false when it is missing or
-    /// its chain is broken.
-    bool stream(const QString &name, QByteArray *out, ReadBudget *budget) const;
+    /// The stream's bytes, spent from the budget (and kept spent while the
+    /// caller holds them); false when it is missing or its chain is broken.
+    bool stream(const QString &name, QByteArray *out) const;
 
 private:
     static constexpr quint32 kEnd = 0xFFFFFFFE;
     struct Entry {
         QString name;
-        quint8 type = 0; // 1 storage, 2 stream, 5 root
         quint32 start = 0;
         quint64 size = 0;
     };
     int findStream(const QString &name) const;
-    bool chain(const std::vector<quint32> &table, quint32 start, quint64 limit, std::vector<quint32> *out) const;
-    bool readSectors(quint32 start, quint64 size, QByteArray *out) const;
+    /// Appends the sectors of the chain from `start` in `table` (sectors of
+    /// `sectorSize` bytes at `base`) until `size` bytes are out; false when
+    /// the chain breaks, loops or ends short.
+    bool readChain(const quint32 *table, quint32 tableSize, quint32 start, const char *base, qint64 baseSize,
+                   quint32 sectorSize, qint64 firstOffset, quint64 size, QByteArray *out) const;
+    bool readSectors(quint32 start, quint64 size, QByteArray *out) const
+    {
+        return readChain(m_fat.data(), quint32(m_fat.size()), start, m_data.constData(), m_data.size(), m_sectorSize,
+                         m_sectorSize, size, out);
+    }
 
+    ReadBudget *m_budget;
     QByteArray m_data;
     quint32 m_sectorSize = 512;
     quint32 m_sectorCount = 0;
     quint32 m_miniCutoff = 4096;
     quint32 m_firstMiniFat = kEnd;
     std::vector<quint32> m_fat;
-    std::vector<Entry> m_entries;
+    HeldBytes m_fatHeld;
+    Entry m_root;
+    std::vector<Entry> m_streams; ///< the directory's streams; its storages and free entries are not kept
+    HeldBytes m_streamsHeld;
 };
 
-bool CompoundFile::chain(const std::vector<quint32> &table, quint32 start, quint64 limit, std::vector<quint32> *out) const
+bool CompoundFile::readChain(const quint32 *table, quint32 tableSize, quint32 start, const char *base, qint64 baseSize,
+                             quint32 sectorSize, qint64 firstOffset, quint64 size, QByteArray *out) const
 {
     out->clear();
+    if (size > quint64(m_data.size()))
+        return false; // no stream is longer than the file
+    out->reserve(qsizetype(size));
     quint32 s = start;
-    while (s != kEnd) {
-        if (s >= table.size() || out->size() >= limit)
-            return false; // out of range, free sector or a loop
-        out->push_back(s);
-        s = table[s];
-    }
-    return true;
-}
-
-bool CompoundFile::readSectors(quint32 start, quint64 size, QByteArray *out) const
-{
-    std::vector<quint32> sectors;
-    if (!chain(m_fat, start, m_sectorCount, &sectors))
-        return false;
-    out->clear();
-    out->reserve(qsizetype(std::min<quint64>(size, quint64(sectors.size()) * m_sectorSize)));
-    for (const quint32 s : sectors) {
-        if (s >= m_sectorCount)
+    for (quint32 steps = 0; quint64(out->size()) < size; ++steps) {
+        if (s == kEnd || s >= tableSize || steps >= tableSize)
+            return false; // ended short, out of range, a free sector or a loop
+        const qint64 offset = firstOffset + qint64(s) * sectorSize;
+        if (offset < 0 || offset >= baseSize)
             return false;
-        const qint64 offset = qint64(s + 1) * m_sectorSize;
-        out->append(m_data.constData() + offset, qsizetype(std::min<qint64>(m_sectorSize, m_data.size() - offset)));
-        if (quint64(out->size()) >= size)
-            break;
+        const qint64 n = std::min<qint64>({qint64(sectorSize), baseSize - offset, qint64(size) - out->size()});
+        out->append(base + offset, qsizetype(n));
+        s = table[s];
+        m_budget->tick();
     }
-    if (quint64(out->size()) < size)
-        return false;
-    out->truncate(qsizetype(size));
     return true;
 }
 
@@ -104,24 +109,31 @@ bool CompoundFile::parse(const QByteArray &data)
     if (fatCount > m_sectorCount || difatCount > m_sectorCount)
         return false;
 
-    std::vector<quint32> fatSectors;
-    for (quint32 i = 0; i < std::min<quint32>(fatCount, 109); ++i)
-        fatSectors.push_back(u32(h + 0x4C + 4 * i));
+    // The FAT needs no entry past the file's last sector: sectors of it
+    // beyond those are never read.
     const quint32 perSector = m_sectorSize / 4;
-    for (quint32 n = 0; n < difatCount && fatSectors.size() < fatCount; ++n) {
+    const quint32 fatUsed = std::min(fatCount, (m_sectorCount + perSector - 1) / perSector);
+    const HeldBytes fatSectorsHeld(m_budget, qint64(fatUsed) * 4);
+    std::vector<quint32> fatSectors;
+    fatSectors.reserve(fatUsed);
+    for (quint32 i = 0; i < std::min<quint32>(fatUsed, 109); ++i)
+        fatSectors.push_back(u32(h + 0x4C + 4 * i));
+    for (quint32 n = 0; n < difatCount && fatSectors.size() < fatUsed; ++n) {
         if (difat >= m_sectorCount)
             return false;
         const char *p = h + qint64(difat + 1) * m_sectorSize;
         if (p + m_sectorSize > h + data.size())
             return false;
-        for (quint32 i = 0; i + 1 < perSector && fatSectors.size() < fatCount; ++i)
+        for (quint32 i = 0; i + 1 < perSector && fatSectors.size() < fatUsed; ++i)
             fatSectors.push_back(u32(p + 4 * i));
         difat = u32(p + 4 * (perSector - 1));
+        m_budget->tick();
     }
-    if (fatSectors.size() < fatCount)
+    if (fatSectors.size() < fatUsed)
         return false;
+    m_fatHeld = HeldBytes(m_budget, qint64(fatUsed) * perSector * 4);
     m_fat.clear();
-    m_fat.reserve(size_t(fatCount) * perSector);
+    m_fat.reserve(size_t(fatUsed) * perSector);
     for (const quint32 s : fatSectors) {
         if (s >= m_sectorCount)
             return false;
@@ -130,82 +142,107 @@ bool CompoundFile::parse(const QByteArray &data)
             return false;
         for (quint32 i = 0; i < perSector; ++i)
             m_fat.push_back(u32(h + offset + 4 * i));
+        m_budget->tick();
     }
 
-    QByteArray dir;
-    std::vector<quint32> dirSectors;
-    if (!chain(m_fat, firstDir, m_sectorCount, &dirSectors))
-        return false;
-    for (const quint32 s : dirSectors) {
+    // The directory, read where it lies. Only its streams are kept, each
+    // spent as it is taken: a directory as long as the file, of free
+    // entries, costs a walk and nothing more.
+    const bool version3 = u16(h + 0x1A) == 3;
+    bool first = true;
+    quint32 s = firstDir;
+    for (quint32 steps = 0; s != kEnd; ++steps, s = m_fat[s]) {
+        if (s >= m_fat.size() || steps >= m_sectorCount)
+            return false; // out of range, a free sector or a loop
         const qint64 offset = qint64(s + 1) * m_sectorSize;
         if (s >= m_sectorCount || offset + m_sectorSize > data.size())
             return false;
-        dir.append(h + offset, m_sectorSize);
+        for (quint32 off = 0; off + 128 <= m_sectorSize; off += 128) {
+            const char *e = h + offset + off;
+            const quint8 type = quint8(e[66]);
+            if (first) {
+                if (type != 5)
+                    return false; // the first entry is the root
+                first = false;
+            } else if (type != 2) {
+                continue; // storages and free entries
+            }
+            Entry entry;
+            const quint16 nameBytes = std::min<quint16>(u16(e + 64), 64);
+            if (nameBytes >= 2) {
+                m_budget->keepText(nameBytes / 2 - 1);
+                entry.name = QString::fromUtf16(reinterpret_cast<const char16_t *>(e), nameBytes / 2 - 1);
+            }
+            entry.start = u32(e + 116);
+            entry.size = version3 ? u32(e + 120) : qFromLittleEndian<quint64>(e + 120);
+            if (type == 5) {
+                m_root = entry;
+                continue;
+            }
+            if (m_streams.size() == m_streams.capacity()) {
+                // the larger block while the smaller one lives
+                const size_t grown = std::max<size_t>(8, m_streams.capacity() * 2);
+                m_streamsHeld = HeldBytes(m_budget, qint64((grown + m_streams.capacity()) * sizeof(Entry)));
+                m_streams.reserve(grown);
+            }
+            m_streams.push_back(std::move(entry));
+        }
+        m_budget->tick();
     }
-    const bool version3 = u16(h + 0x1A) == 3;
-    for (qsizetype off = 0; off + 128 <= dir.size(); off += 128) {
-        const char *e = dir.constData() + off;
-        Entry entry;
-        entry.type = quint8(e[66]);
-        const quint16 nameBytes = std::min<quint16>(u16(e + 64), 64);
-        if (nameBytes >= 2)
-            entry.name = QString::fromUtf16(reinterpret_cast<const char16_t *>(e), nameBytes / 2 - 1);
-        entry.start = u32(e + 116);
-        entry.size = version3 ? u32(e + 120) : qFromLittleEndian<quint64>(e + 120);
-        m_entries.push_back(entry);
-    }
-    return !m_entries.empty() && m_entries.front().type == 5;
+    return !first;
 }
 
 int CompoundFile::findStream(const QString &name) const
 {
-    for (size_t i = 0; i < m_entries.size(); ++i)
-        if (m_entries[i].type == 2 && m_entries[i].name.compare(name, Qt::CaseInsensitive) == 0)
+    for (size_t i = 0; i < m_streams.size(); ++i)
+        if (m_streams[i].name.compare(name, Qt::CaseInsensitive) == 0)
             return int(i);
     return -1;
 }
 
-bool CompoundFile::stream(const QString &name, QByteArray *out, ReadBudget *budget) const
+bool CompoundFile::stream(const QString &name, QByteArray *out) const
 {
     const int i = findStream(name);
     if (i < 0)
         return false;
-    const Entry &e = m_entries[size_t(i)];
+    const Entry &e = m_streams[size_t(i)];
     if (e.size > quint64(m_data.size()))
         return false;
-    budget->spend(qint64(e.size));
-    if (e.size >= m_miniCutoff)
-        return readSectors(e.start, e.size, out);
+    HeldBytes held(m_budget, qint64(e.size));
+    if (e.size >= m_miniCutoff) {
+        if (!readSectors(e.start, e.size, out))
+            return false;
+        held.keep();
+        return true;
+    }
 
-    // Small streams live in 64-byte sectors inside the root entry's stream.
-    const Entry &root = m_entries.front();
+    // Small streams live in 64-byte sectors inside the root entry's stream,
+    // chained by the mini FAT.
+    if (m_root.size > quint64(m_data.size()))
+        return false;
+    const HeldBytes miniHeld(m_budget, qint64(m_root.size));
     QByteArray mini;
-    if (!readSectors(root.start, root.size, &mini))
+    if (!readSectors(m_root.start, m_root.size, &mini))
         return false;
-    std::vector<quint32> miniFatSectors;
-    if (!chain(m_fat, m_firstMiniFat, m_sectorCount, &miniFatSectors))
-        return false;
-    std::vector<quint32> miniFat;
-    for (const quint32 s : miniFatSectors) {
-        const qint64 offset = qint64(s + 1) * m_sectorSize;
-        if (s >= m_sectorCount || offset + m_sectorSize > m_data.size())
+    quint64 miniFatBytes = 0;
+    quint32 s = m_firstMiniFat;
+    for (quint32 steps = 0; s != kEnd; ++steps, s = m_fat[s]) {
+        if (s >= m_fat.size() || steps >= m_sectorCount)
             return false;
-        for (quint32 k = 0; k < m_sectorSize / 4; ++k)
-            miniFat.push_back(u32(m_data.constData() + offset + 4 * k));
+        miniFatBytes += m_sectorSize;
     }
-    std::vector<quint32> sectors;
-    if (!chain(miniFat, e.start, quint64(mini.size()) / 64 + 1, &sectors))
+    const HeldBytes miniFatHeld(m_budget, 2 * qint64(miniFatBytes));
+    QByteArray miniFatSectors;
+    if (!readSectors(m_firstMiniFat, miniFatBytes, &miniFatSectors))
         return false;
-    out->clear();
-    for (const quint32 s : sectors) {
-        const qint64 offset = qint64(s) * 64;
-        if (offset + 64 > mini.size())
-            return false;
-        out->append(mini.constData() + offset, 64);
-    }
-    if (quint64(out->size()) < e.size)
+    std::vector<quint32> miniFat(size_t(miniFatSectors.size() / 4));
+    for (size_t k = 0; k < miniFat.size(); ++k)
+        miniFat[k] = u32(miniFatSectors.constData() + 4 * k);
+    miniFatSectors.clear(); // the two forms at once: spent as twice the sectors, below
+    const quint32 miniFatSize = quint32(std::min<quint64>(miniFat.size(), quint64(mini.size()) / 64 + 1));
+    if (!readChain(miniFat.data(), miniFatSize, e.start, mini.constData(), mini.size(), 64, 0, e.size, out))
         return false;
-    out->truncate(qsizetype(e.size));
+    held.keep();
     return true;
 }
 
@@ -363,6 +400,7 @@ public:
         m_biff8 = version == 0x0600;
         bool ended = false;
         while (next(&pos, &type, &rec)) {
+            m_budget->tick();
             if (type == 0x000A) {
                 ended = true;
                 break;
@@ -403,6 +441,7 @@ public:
         data->strings = m_shared; // the sheet's own texts make the list its own copy
         m_budget->spend(qint64(m_shared.size()) * qint64(sizeof(QString)));
         int depth = 1; // charts embedded in the sheet nest their own BOF..EOF
+        qint32 row = -1;
         bool pendingString = false;
         quint16 pendingRow = 0, pendingCol = 0;
         while (depth > 0) {
@@ -420,6 +459,14 @@ public:
                 continue;
             const char *p = rec.data();
             const qsizetype n = rec.size();
+            // between rows, and every few thousand records of one row: a
+            // stop asked for ends the read here
+            if (isCellRecord(type) && n >= 2 && le16(p) != row) {
+                row = le16(p);
+                m_budget->checkStop();
+            } else {
+                m_budget->tick();
+            }
             switch (type) {
             case 0x0203: // NUMBER
                 if (n < 14)
@@ -518,6 +565,16 @@ public:
 private:
     static quint16 le16(const char *p) { return qFromLittleEndian<quint16>(p); }
     static quint32 le32(const char *p) { return qFromLittleEndian<quint32>(p); }
+    // The records of a cell's value, each starting with its row.
+    static bool isCellRecord(quint16 type)
+    {
+        switch (type) {
+        case 0x0203: case 0x027E: case 0x00BD: case 0x00FD: case 0x0204: case 0x00D6: case 0x0205: case 0x0006:
+            return true;
+        default:
+            return false;
+        }
+    }
 
     bool next(qsizetype *pos, quint16 *type, QByteArrayView *rec) const
     {
@@ -614,18 +671,32 @@ private:
         if (parts.front().size() < 8)
             return false;
         const quint32 unique = le32(parts.front().data() + 4);
+        // What the declared strings will hold at the least is spent before
+        // any is read: a table declaring millions of empty strings is refused
+        // at once. Each string takes three bytes of the records at the least,
+        // so a count past what they can carry (some writers count more
+        // strings than they write) spends no more than the records allow.
+        qint64 bytes = -8;
+        for (const QByteArrayView part : parts)
+            bytes += part.size();
+        const qint64 declared = std::min<qint64>(unique, std::max<qint64>(bytes, 0) / 3);
+        const qint64 least = ReadBudget::textCost(0);
+        m_budget->spend(declared * least);
+        m_shared.clear();
+        m_shared.reserve(qsizetype(declared));
         SplitReader reader(std::move(parts));
         if (!reader.skip(8))
             return false;
-        m_shared.clear();
-        // Some writers count more items than they write; a string cut short is damage.
-        for (quint32 i = 0; i < unique && !reader.atEnd(); ++i) {
+        // a string cut short is damage
+        for (qint64 i = 0; i < declared && !reader.atEnd(); ++i) {
             QString text;
             if (!reader.richString(&text))
                 return false;
-            m_budget->keepText(text.size());
+            m_budget->spend(ReadBudget::textCost(text.size()) - least);
             m_shared << text;
+            m_budget->tick();
         }
+        m_budget->release((declared - m_shared.size()) * least);
         return true;
     }
 
@@ -700,35 +771,40 @@ private:
 
 class XlsSource final : public WorkbookSource {
 public:
-    bool open(const QString &path, QString *reason)
+    bool open(const QString &path, QString *reason, ReadStop stop)
     {
+        m_budget.setStop(std::move(stop));
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
             *reason = reasonDamaged();
             return false;
         }
         // The file's bytes are held while the workbook stream is copied out
-        // of them; a file past what may be held is refused unread.
-        HeldBytes fileBytes(&m_budget, file.size());
-        CompoundFile cf;
-        if (!cf.parse(file.readAll())) {
-            qWarning("xls: %s is no readable compound file", qPrintable(path));
-            *reason = reasonDamaged();
-            return false;
-        }
-        // Office 2007 and later keep a workbook with an open password (of
-        // either extension) as an encrypted package in a compound file.
-        if (cf.hasStream(QStringLiteral("EncryptedPackage"))) {
-            *reason = reasonPassword();
-            return false;
-        }
+        // of them, and let go before its records are read; a file past what
+        // may be held is refused unread.
         QByteArray stream;
-        if (!cf.stream(QStringLiteral("Workbook"), &stream, &m_budget)
-            && !cf.stream(QStringLiteral("Book"), &stream, &m_budget)) {
-            qWarning("xls: %s holds no workbook stream", qPrintable(path));
-            *reason = reasonDamaged();
-            return false;
+        {
+            HeldBytes fileBytes(&m_budget, file.size());
+            QByteArray bytes;
+            CompoundFile cf(&m_budget);
+            if (!readWholeFile(&file, &bytes, &m_budget) || !cf.parse(bytes)) {
+                qWarning("xls: %s is no readable compound file", qPrintable(path));
+                *reason = reasonDamaged();
+                return false;
+            }
+            // Office 2007 and later keep a workbook with an open password (of
+            // either extension) as an encrypted package in a compound file.
+            if (cf.hasStream(QStringLiteral("EncryptedPackage"))) {
+                *reason = reasonPassword();
+                return false;
+            }
+            if (!cf.stream(QStringLiteral("Workbook"), &stream) && !cf.stream(QStringLiteral("Book"), &stream)) {
+                qWarning("xls: %s holds no workbook stream", qPrintable(path));
+                *reason = reasonDamaged();
+                return false;
+            }
         }
+        file.close();
         m_reader = std::make_unique<BiffReader>(std::move(stream), &m_budget);
         switch (m_reader->readGlobals()) {
         case BiffReader::Globals::Ok:
@@ -774,10 +850,10 @@ private:
 
 } // namespace
 
-std::unique_ptr<WorkbookSource> openXls(const QString &path, QString *reason)
+std::unique_ptr<WorkbookSource> openXls(const QString &path, QString *reason, ReadStop stop)
 {
     auto source = std::make_unique<XlsSource>();
-    if (!source->open(path, reason))
+    if (!source->open(path, reason, std::move(stop)))
         return nullptr;
     return source;
 }

@@ -8,7 +8,7 @@
 namespace qv::xlread {
 
 /// Opens a compound file: an .xls workbook, or refuses an encrypted Office
-/// package. Null with *reason on failure.
-std::unique_ptr<WorkbookSource> openXls(const QString &path, QString *reason);
+/// package. Null with *reason on failure; `stop` is asked as it reads.
+std::unique_ptr<WorkbookSource> openXls(const QString &path, QString *reason, ReadStop stop = {});
 
 } // namespace qv::xlread

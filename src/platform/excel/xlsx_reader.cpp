@@ -371,20 +371,27 @@ private:
 // A converted part is held as `held` in place of the original.
 QByteArray utf8Xml(QByteArray bytes, ReadBudget *budget, HeldBytes *held)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return bytes.mid(3);
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        bytes.remove(0, 3); // in place: no second copy
+        return bytes;
+    }
     const bool le = bytes.startsWith("\xFF\xFE"), be = bytes.startsWith("\xFE\xFF");
     if (!le && !be)
         return bytes;
-    HeldBytes both(budget, bytes.size() / 2 * 3); // the two forms at once, for a moment
+    // Three forms at once, for a moment: the part (held already), its text
+    // (as many bytes) and the UTF-8 the text converts to (up to three bytes
+    // a character, 1.5 times the part), which is then held in its place.
+    const qint64 chars = (bytes.size() - 2) / 2;
+    HeldBytes textHeld(budget, 2 * chars);
+    HeldBytes utf8Held(budget, 3 * chars);
     QString text;
-    text.resize((bytes.size() - 2) / 2);
+    text.resize(chars);
     for (qsizetype i = 0; i < text.size(); ++i) {
         const uchar a = uchar(bytes.at(2 + 2 * i)), b = uchar(bytes.at(3 + 2 * i));
         text[i] = QChar(le ? char16_t(a | (b << 8)) : char16_t((a << 8) | b));
     }
     QByteArray utf8 = text.toUtf8();
-    *held = std::move(both);
+    *held = std::move(utf8Held);
     return utf8;
 }
 
@@ -458,6 +465,7 @@ private:
     }
     QByteArray m_data;
     HeldBytes m_held;
+    ReadBudget *m_budget = nullptr;
     QHash<QString, Entry> m_entries;
 };
 
@@ -474,7 +482,9 @@ bool ZipArchive::open(const QString &path, QString *reason, ReadBudget *budget)
     if (!file.open(QIODevice::ReadOnly))
         return false;
     m_held = HeldBytes(budget, file.size()); // a file past what may be held is refused unread
-    m_data = file.readAll();
+    m_budget = budget;
+    if (!readWholeFile(&file, &m_data, budget))
+        return false;
     const qint64 size = m_data.size();
     if (size < 22)
         return false;
@@ -541,6 +551,11 @@ bool ZipArchive::open(const QString &path, QString *reason, ReadBudget *budget)
             }
             x += 4 + quint64(len);
         }
+        // the entry, its node and bucket in the hash (twice, for the hash's
+        // spare room) and its name
+        budget->spend(2 * qint64(sizeof(Entry) + 3 * sizeof(void *)));
+        budget->keepText(nameLength);
+        budget->tick();
         m_entries.insert(QString::fromUtf8(reinterpret_cast<const char *>(name), nameLength).toLower(), entry);
         pos += 46 + quint64(nameLength) + extraLength + commentLength;
     }
@@ -574,8 +589,24 @@ ZipArchive::Read ZipArchive::read(const QString &name, QByteArray *out, QString 
         zs.next_in = const_cast<Bytef *>(data);
         zs.avail_in = uInt(e.packed);
         zs.next_out = reinterpret_cast<Bytef *>(e.size ? out->data() : &spare);
-        zs.avail_out = uInt(e.size);
-        const int rc = inflate(&zs, Z_FINISH);
+        // a few megabytes at a time, the stop asked between them
+        constexpr quint64 kChunk = quint64(4) << 20;
+        quint64 left = e.size;
+        int rc = Z_OK;
+        do {
+            const quint64 step = std::min(left, kChunk);
+            zs.avail_out = uInt(step);
+            rc = inflate(&zs, step == left ? Z_FINISH : Z_NO_FLUSH);
+            left -= step - zs.avail_out;
+            if (rc == Z_OK && left > 0 && m_budget) {
+                try {
+                    m_budget->checkStop();
+                } catch (...) {
+                    inflateEnd(&zs);
+                    throw;
+                }
+            }
+        } while (rc == Z_OK && left > 0 && zs.avail_out == 0);
         const bool complete = rc == Z_STREAM_END && zs.total_out == e.size;
         inflateEnd(&zs);
         if (!complete)
@@ -591,7 +622,7 @@ ZipArchive::Read ZipArchive::read(const QString &name, QByteArray *out, QString 
 
 class XlsxSource final : public WorkbookSource {
 public:
-    bool open(const QString &path, QString *reason);
+    bool open(const QString &path, QString *reason, ReadStop stop);
     QStringList sheetNames() const override
     {
         QStringList names;
@@ -701,8 +732,11 @@ QHash<QString, XlsxSource::Relation> XlsxSource::readRelations(const QString &pa
             break;
         if (mode == u"External")
             continue;
+        m_budget.spend(2 * qint64(sizeof(Relation) + 3 * sizeof(void *)));
+        m_budget.keepText(id.size());
         m_budget.keepText(type.size());
         m_budget.keepText(target.size());
+        m_budget.tick();
         rels.insert(id, Relation{type, resolveTarget(folder, target)});
     }
     *ok = false;
@@ -722,6 +756,7 @@ bool XlsxSource::readSharedStrings(const QByteArray &bytes)
                     return false;
                 m_budget.keepText(text.size());
                 m_shared << text;
+                m_budget.tick();
             }
             break;
         case XmlScanner::Eof:
@@ -816,8 +851,9 @@ bool XlsxSource::readWorkbook(const QByteArray &bytes, const QHash<QString, Rela
     }
 }
 
-bool XlsxSource::open(const QString &path, QString *reason)
+bool XlsxSource::open(const QString &path, QString *reason, ReadStop stop)
 {
+    m_budget.setStop(std::move(stop));
     if (!m_zip.open(path, reason, &m_budget)) {
         qWarning("xlsx: %s is no readable zip", qPrintable(path));
         return false;
@@ -891,7 +927,7 @@ std::shared_ptr<SheetData> XlsxSource::loadSheet(int index, QString *reason)
     data->strings = m_shared;
     m_budget.spend(qint64(m_shared.size()) * qint64(sizeof(QString)));
     bytes = utf8Xml(std::move(bytes), &m_budget, &held);
-    data->cells.reserve(size_t(bytes.size() / 40));
+    data->reserveCells(size_t(bytes.size() / 40)); // the cells a part of this size usually holds
     XmlScanner xml(bytes);
     qint64 row = -1;
     qint64 col = -1;
@@ -906,7 +942,9 @@ std::shared_ptr<SheetData> XlsxSource::loadSheet(int index, QString *reason)
         }
         if (token != XmlScanner::Start)
             continue;
+        m_budget.tick();
         if (xml.name() == "row") {
+            m_budget.checkStop(); // between rows: a stop asked for ends the read here
             const QByteArrayView rv = xml.attribute("r");
             quint32 n = 0;
             if (rv.isEmpty())
@@ -1016,10 +1054,10 @@ std::shared_ptr<SheetData> XlsxSource::loadSheet(int index, QString *reason)
 
 } // namespace
 
-std::unique_ptr<WorkbookSource> openXlsx(const QString &path, QString *reason)
+std::unique_ptr<WorkbookSource> openXlsx(const QString &path, QString *reason, ReadStop stop)
 {
     auto source = std::make_unique<XlsxSource>();
-    if (!source->open(path, reason))
+    if (!source->open(path, reason, std::move(stop)))
         return nullptr;
     return source;
 }

@@ -6,7 +6,8 @@
 namespace qv::xlread {
 
 /// Opens the package and reads its workbook, relationships, shared strings and
-/// styles; worksheets are read on demand. Null with *reason on failure.
-std::unique_ptr<WorkbookSource> openXlsx(const QString &path, QString *reason);
+/// styles; worksheets are read on demand. Null with *reason on failure;
+/// `stop` is asked as it reads.
+std::unique_ptr<WorkbookSource> openXlsx(const QString &path, QString *reason, ReadStop stop = {});
 
 } // namespace qv::xlread
