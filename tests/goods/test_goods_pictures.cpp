@@ -768,6 +768,38 @@ QByteArray screenGif(int w, int h)
     return g;
 }
 
+void putLe(QByteArray &b, quint32 v, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        b.append(char(v >> (8 * i) & 0xFF));
+}
+
+/// A 24-bit BMP declaring w × h, holding a few bytes of pixels.
+QByteArray headerBmp(int w, int h)
+{
+    QByteArray b("BM");
+    putLe(b, 54 + 16, 4), putLe(b, 0, 4), putLe(b, 54, 4);
+    putLe(b, 40, 4), putLe(b, quint32(w), 4), putLe(b, quint32(h), 4), putLe(b, 1, 2), putLe(b, 24, 2);
+    putLe(b, 0, 4), putLe(b, 0, 4), putLe(b, 2835, 4), putLe(b, 2835, 4), putLe(b, 0, 4), putLe(b, 0, 4);
+    return b + QByteArray(16, '\0');
+}
+
+/// An icon whose directory says 16 × 16 and whose one entry is a PNG
+/// declaring w × h (its header alone).
+QByteArray iconOfPng(int w, int h)
+{
+    QByteArray ihdr;
+    putBe32(ihdr, quint32(w));
+    putBe32(ihdr, quint32(h));
+    ihdr += QByteArray("\x08\x06\x00\x00\x00", 5); // 8-bit RGBA
+    const QByteArray png = QByteArray("\x89PNG\r\n\x1A\n", 8) + pngChunk("IHDR", ihdr) + pngChunk("IEND", {});
+    QByteArray ico;
+    putLe(ico, 0, 2), putLe(ico, 1, 2), putLe(ico, 1, 2);
+    ico += QByteArray("\x10\x10\x00\x00", 4);
+    putLe(ico, 1, 2), putLe(ico, 32, 2), putLe(ico, quint32(png.size()), 4), putLe(ico, 22, 4);
+    return ico + png;
+}
+
 /// A real progressive JPEG of w × h (smooth colours: a small file).
 QByteArray progressivePhoto(int w, int h)
 {
@@ -801,7 +833,8 @@ double processCpuMs()
 // more than 512 MB is refused from its header, wherever it comes. Crafted
 // files of a few hundred bytes to a few hundred KB declaring 30 000² or
 // more pixels (a progressive JPEG's decoder keeps every coefficient of the
-// whole picture, whatever size it is asked for) are offered to the goods
+// whole picture, whatever size it is asked for; an icon's directory may
+// hide its entry's size) are offered to the goods
 // list's picture box, the picture window (a click on the box), the goods edit
 // window, its 添加, a picture download and the export (有默认图): each box
 // shows "无图", 添加 refuses the file naming the limit and stores nothing,
@@ -825,6 +858,8 @@ TEST_F(GoodsPictures, APictureIsRefusedFromItsHeaderWhenItsDecodeWouldHoldTooMuc
         {"baseline JPEG, 65 500²", craftedJpeg(false, 65500, 65500), {65500, 65500}, 16367},
         {"1-bit PNG, 30 000², its rows all there", blackPng(30000, 30000), {30000, 30000}, 6867},
         {"GIF, screen 65 535²", screenGif(65535, 65535), {65535, 65535}, 32768},
+        {"24-bit BMP, 30 000²", headerBmp(30000, 30000), {30000, 30000}, 6867},
+        {"icon of 16 × 16 whose entry is a PNG of 30 000²", iconOfPng(30000, 30000), {30000, 30000}, 6867},
     };
     for (const Crafted &c : crafted) {
         SCOPED_TRACE(c.name);
