@@ -9,6 +9,7 @@
 #include "documents/doc_draft.h"
 #include "documents/doc_family.h"
 #include "documents/doc_lines.h"
+#include "documents/doc_list_window.h"
 #include "documents/doc_query_dialog.h"
 #include "platform/dataset/dataset.h"
 #include "platform/grid/datagrid.h"
@@ -223,7 +224,10 @@ TEST_F(PromotionPrices, UpdateOfAChangedDocumentIsRefused)
 // approved from its window, running until voided.
 TEST_F(PromotionPrices, SpecialPriceThroughTheWindow)
 {
+    // the list opening the window, whose 审核 the window's runs
+    qv::docs::DocListWindow list(qv::promotions::specialPriceFamily());
     auto w = qvtest::addWindow<Tsp_tjspgladd_frm>(rec());
+    w->list = &list;
     EXPECT_EQ(w->windowTitle(), QStringLiteral("添加特价商品"));
     qv::docs::DocLines *lines = w->lines();
     lines->codeBox()->setText(QStringLiteral("E5"));
@@ -267,7 +271,10 @@ TEST_F(PromotionPrices, SpecialPriceThroughTheWindow)
 // combination loads with 组合数量 and the columns hidden; approval.
 TEST_F(PromotionPrices, GoodsPromotionThroughTheWindow)
 {
+    // the list opening the window, whose 审核 the window's runs
+    qv::docs::DocListWindow list(qv::promotions::goodsPromotionFamily());
     auto w = qvtest::addWindow<Tsp_spcxgladd_frm>(rec());
+    w->list = &list;
     EXPECT_EQ(w->windowTitle(), QStringLiteral("添加商品促销"));
     auto *group = w->findChild<QGroupBox *>(QStringLiteral("GroupBox4"));
     auto *freeButton = w->findChild<QRadioButton *>(QStringLiteral("RadioButton2"));

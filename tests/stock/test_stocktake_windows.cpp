@@ -118,6 +118,7 @@ TEST_F(StocktakeWindows, ThroughTheWindows)
     int saved = 0;
     {
         auto w = addWindow<Tsp_sppdgladd_frm>();
+        w->list = &list; // its 审核 is the list's
         auto *btnNew = qvtest::child<QToolButton>(w.get(), "SpeedButton1");
         auto *btnSave = qvtest::child<QToolButton>(w.get(), "SpeedButton2");
         EXPECT_TRUE(btnNew->isEnabled());
