@@ -13,8 +13,10 @@
 // for it); a row holding stock averages the goods in at that cost under
 // 移动平均法 and keeps its cost under 最新进价法; reversal and void give the
 // row back the cost it had (the goods' 2 for a row the approval created, which
-// starts there). Under 移动平均法 no step changes the stock's value (quantity
-// × cost over both warehouses: 160, or 200 with 8 at 5 in B).
+// starts there). Under 移动平均法 a transfer into a new row or a row holding
+// stock changes nothing of the stock's value (quantity × cost over both
+// warehouses: 160, or 200 with 8 at 5 in B); a row below zero takes the
+// arriving cost, so what it was short is valued anew and the value moves.
 #include "support/admin_fixture.h"
 
 #include "support/posting_cases.h"
