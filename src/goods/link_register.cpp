@@ -10,6 +10,7 @@
 #include "platform/core/paths.h"
 #include "platform/core/settings.h"
 #include "platform/db/db.h"
+#include "platform/db/lock_wait.h"
 #include "platform/grid/datagrid.h"
 #include "platform/ui/box_width.h"
 #include "platform/ui/tool_button.h"
@@ -249,8 +250,8 @@ bool LinkRegisterWindow::FormCreate()
         TreeView1->expandAll();
         setup_grid(DBGridEh1, QString(), QStringLiteral("ado"), true);
         add_count_footer(DBGridEh1, false);
-    } catch (const std::exception &) {
-        qv::showInfo(kLoadError, this);
+    } catch (const std::exception &e) {
+        qv::showInfo(qv::failureText(e, kLoadError), this);
         return false;
     }
     return true;
@@ -360,9 +361,9 @@ void LinkRegisterWindow::SpeedButton2Click()
     openEdit(QStringLiteral("add"));
     try {
         ADOQuery1.refresh();
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         ADOQuery1.close();
-        qv::showInfo(kLoadError, this);
+        qv::showInfo(qv::failureText(e, kLoadError), this);
     }
 }
 
@@ -375,9 +376,9 @@ void LinkRegisterWindow::SpeedButton3Click()
     openEdit(QStringLiteral("update"));
     try {
         ADOQuery1.refresh();
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         ADOQuery1.close();
-        qv::showInfo(kLoadError, this);
+        qv::showInfo(qv::failureText(e, kLoadError), this);
     }
 }
 
