@@ -67,6 +67,7 @@ protected:
     void TearDown() override
     {
         release();
+        m_other = QSqlDatabase();
         DocServiceDb::TearDown();
     }
 
@@ -265,12 +266,16 @@ QList<Caller> callers()
                       cur_sz.sp_lshws = 4;
                       const QString path = t.m_home + QStringLiteral("/goods.xls");
                       {
+                          // the template's columns; one goods without a number
+                          const QStringList titles{"商品编号", "商品名称", "商品规格", "分类名称", "库存单位", "成本价",
+                                                   "进价", "报价", "最低报价", "批发价", "零售价", "折扣(0到1)",
+                                                   "不打折", "不积分", "条码", "商品描述", "备注", "库存上限",
+                                                   "库存下限", "合理库存量", "默认供应商编号", "默认供应商名称"};
                           qv::XlsWriter w(path);
-                          w.writeString(0, 0, QStringLiteral("商品编号"));
-                          w.writeString(0, 1, QStringLiteral("商品名称"));
-                          w.writeString(0, 2, QStringLiteral("库存单位"));
+                          for (int c = 0; c < titles.size(); ++c)
+                              w.writeString(0, c, titles.at(c));
                           w.writeString(1, 1, QStringLiteral("导入饮料"));
-                          w.writeString(1, 2, QStringLiteral("个"));
+                          w.writeString(1, 4, QStringLiteral("个"));
                           ASSERT_TRUE(w.save()) << w.error().toStdString();
                       }
                       qv::Dataset goods;
