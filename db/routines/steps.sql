@@ -49,7 +49,9 @@ begin
   begin
     execute format('update %I set yje = yje + $2, sfcw = doc_settled(ze, yje + $2) where djbh = $1::citext', p_head)
       using p_djbh, x;
-  exception when others then
+  exception when lock_not_available then
+    raise; -- another session's lock: the client says the database is busy
+  when others then
     raise exception '保存已收款时出现错误!';
   end;
 end;
@@ -126,7 +128,9 @@ begin
   end if;
   begin
     select k.bt into bt from sp_kdszb as k where k.gjz = (v->>'switch')::citext limit 1;
-  exception when others then
+  exception when lock_not_available then
+    raise;
+  when others then
     raise exception '%', v->>'write_failed';
   end;
   if bt = 'N' then
@@ -163,7 +167,9 @@ begin
             v->>'prefix', v->>'series', (h->>'kdrq')::timestamp(3), doc_money(vsign * ze, p_money),
             doc_money(vsign * booked, p_money), wje, doc_money(wje - x, p_money), money
       into stored;
-  exception when others then
+  exception when lock_not_available then
+    raise;
+  when others then
     -- the series refusing its number is told apart from the voucher's rows
     get stacked diagnostics failed_in = pg_exception_context;
     if failed_in like '%PL/pgSQL function doc_number_draw(%' then
@@ -198,7 +204,7 @@ begin
     begin
       execute format('select %I($1)', routine) using cwdh;
       execute format('update %I set cwdh = null where djbh = $1::citext', p_head) using p_djbh;
-    exception when raise_exception then
+    exception when raise_exception or lock_not_available then
       raise;
     when others then
       raise exception '%', v->>'remove_failed';
@@ -211,7 +217,9 @@ begin
     end if;
     execute format('delete from %I where djbh = $1::citext', doc_step_name(v->>'head')) using cwdh;
     perform doc_voucher_book(p_head, p_djbh, v, null, -doc_money((h->>'cxyje')::numeric, p_money));
-  exception when others then
+  exception when lock_not_available then
+    raise;
+  when others then
     raise exception '%', v->>'remove_failed';
   end;
 end;
@@ -249,10 +257,14 @@ begin
     if to_regprocedure(format('%I(text)', doc_step_name(p_proc))) is null then
       raise exception '过程"%"不存在!', p_proc;
     end if;
-    -- the posting's failures reach the operator with the server's text
+    -- the posting's failures reach the operator with the server's text; a
+    -- lock another session held past the limit keeps its SQLSTATE (55P03),
+    -- so the client says the database is busy
     begin
       execute format('select %I($1)', p_proc) into ret using p_djbh;
-    exception when others then
+    exception when lock_not_available then
+      raise;
+    when others then
       raise exception '%', sqlerrm;
     end;
     if ret is distinct from 0 then
@@ -435,7 +447,9 @@ begin
     step := null;
     -- undoes every step that went through
     raise exception using errcode = 'QV000', message = 'every step of the save went through';
-  exception when others then
+  exception when lock_not_available then
+    raise; -- busy, not a refused step: the client says so
+  when others then
     if sqlstate = 'QV000' then
       step := null;
     else

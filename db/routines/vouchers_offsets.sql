@@ -137,7 +137,9 @@ begin
   for d in select l.dh from offset_rows(p_lines) as l where l.dh is not null group by l.dh order by min(l.n) loop
     begin
       perform offset_book_documents(p_side, p_djbh, 1, d);
-    exception when others then
+    exception when lock_not_available then
+      raise;
+    when others then
       return d;
     end;
   end loop;
@@ -237,7 +239,8 @@ begin
   perform offset_book(p_side, p_djbh, -1);
   -- a write the database refuses names what failed: the offset lines, or the
   -- first document whose paid amount could not be changed; this function's
-  -- own refusals (P0001) pass as they are
+  -- own refusals (P0001) and a lock another session held past the limit
+  -- (55P03) pass as they are
   begin
     execute format(
       'delete from %I as o where o.djbh = $1::citext'
@@ -253,7 +256,7 @@ begin
       '  where l.id is null or l.id not in (select kept.id from kept) order by l.n', s->>'offsets')
       using v->>'djbh', p_lines;
   exception when others then
-    if sqlstate = 'P0001' then
+    if sqlstate in ('P0001', '55P03') then
       raise;
     end if;
     raise exception '保存%记录时出现错误!', s->>'offset_title' using detail = sqlerrm;
@@ -261,7 +264,7 @@ begin
   begin
     perform offset_book(p_side, p_djbh, 1);
   exception when others then
-    if sqlstate = 'P0001' then
+    if sqlstate in ('P0001', '55P03') then
       raise;
     end if;
     why := offset_failed_document(p_side, p_djbh, p_lines);

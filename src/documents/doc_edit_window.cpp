@@ -16,6 +16,7 @@
 #include "platform/core/phase_clock.h"
 #include "platform/dataset/dataset.h"
 #include "platform/db/db.h"
+#include "platform/db/lock_wait.h"
 #include "platform/db/text_lengths.h"
 #include "platform/grid/editor_commit.h"
 #include "platform/ui/combo_drop_down.h"
@@ -318,25 +319,25 @@ bool DocEditWindow::FormShow()
     if (mode() == EditMode::Add) {
         try {
             clear_dj_data();
-        } catch (const qv::DbError &) {
-            return fail(QStringLiteral("加载单据信息时出现错误"));
+        } catch (const qv::DbError &e) {
+            return fail(qv::failureText(e, QStringLiteral("加载单据信息时出现错误")));
         }
         try {
             get_dj_sz();
-        } catch (const qv::DbError &) {
-            return fail(QStringLiteral("加载默认信息时出现错误"));
+        } catch (const qv::DbError &e) {
+            return fail(qv::failureText(e, QStringLiteral("加载默认信息时出现错误")));
         }
     } else {
         try {
             get_dj_sz();
-        } catch (const qv::DbError &) {
-            return fail(QStringLiteral("加载默认信息时出现错误"));
+        } catch (const qv::DbError &e) {
+            return fail(qv::failureText(e, QStringLiteral("加载默认信息时出现错误")));
         }
         bool found = false;
         try {
             found = get_data();
-        } catch (const qv::DbError &) {
-            return fail(QStringLiteral("加载单据信息时出现错误"));
+        } catch (const qv::DbError &e) {
+            return fail(qv::failureText(e, QStringLiteral("加载单据信息时出现错误")));
         }
         if (!found) {
             QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
@@ -681,8 +682,8 @@ void DocEditWindow::pickerClick(const QString &button)
         for (const HeaderField &f : d->config.fields)
             if (f.kind == FieldKind::Register && f.table == field->table && f.tableColumn == field->tableColumn)
                 fillRegister(f);
-    } catch (const qv::DbError &) {
-        qv::showInfo(QStringLiteral("查询数据时出现错误!"), this);
+    } catch (const qv::DbError &e) {
+        qv::showInfo(qv::failureText(e, QStringLiteral("查询数据时出现错误!")), this);
     }
 }
 
@@ -933,8 +934,8 @@ void DocEditWindow::SpeedButton9Click()
             qv::showInfo(QStringLiteral("无此单据,可能已被删除,请重新打开试试!"), this);
             return;
         }
-    } catch (const qv::DbError &) {
-        qv::showInfo(QStringLiteral("查询出现错误,可能是数据库连接中断引起的!"), this);
+    } catch (const qv::DbError &e) {
+        qv::showInfo(qv::failureText(e, QStringLiteral("查询出现错误,可能是数据库连接中断引起的!")), this);
         return;
     }
     list->N60Click();

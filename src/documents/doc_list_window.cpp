@@ -582,9 +582,9 @@ void DocListWindow::SpeedButton60Click()
                .isEmpty()) {
         try {
             get_mx();
-        } catch (const std::exception &) {
+        } catch (const std::exception &e) {
             ensureConnected();
-            showInfo(QStringLiteral("查询明细信息时出现错误!"), this);
+            showInfo(qv::failureText(e, QStringLiteral("查询明细信息时出现错误!")), this);
             return;
         }
         if (ado_has_value_below(d->lines, floor.field, floor.limit)) {
@@ -712,9 +712,9 @@ std::optional<qv::ReportJob> DocListWindow::documentPrintJob()
     QStringList emptied;
     try {
         emptied = d->config().emptiedMemos(d->header);
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         ensureConnected();
-        showInfo(QStringLiteral("打印时出现错误,可能是数据库连接中断引起的!"), this);
+        showInfo(qv::failureText(e, QStringLiteral("打印时出现错误,可能是数据库连接中断引起的!")), this);
         return std::nullopt;
     }
     if (!emptied.isEmpty())
@@ -800,9 +800,9 @@ void DocListWindow::N64Click()
     try {
         get_mx();
         export_grid(QStringLiteral("Y"), d->goodsExport(false, true), nullptr, DBGridEh2);
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         ensureConnected();
-        showInfo(QStringLiteral("数据导出时发生错误!"), this);
+        showInfo(qv::failureText(e, QStringLiteral("数据导出时发生错误!")), this);
     }
 }
 
@@ -813,9 +813,9 @@ void DocListWindow::N641Click()
     try {
         get_mx();
         export_grid(QStringLiteral("Y"), d->goodsExport(true, true), nullptr, DBGridEh3);
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         ensureConnected();
-        showInfo(QStringLiteral("数据导出时发生错误!"), this);
+        showInfo(qv::failureText(e, QStringLiteral("数据导出时发生错误!")), this);
     }
 }
 

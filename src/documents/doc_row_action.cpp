@@ -1,6 +1,7 @@
 #include "documents/doc_row_action.h"
 
 #include "platform/db/db.h"
+#include "platform/db/lock_wait.h"
 
 #include <QDebug>
 
@@ -55,7 +56,7 @@ DocStepResult runRowAction(QSqlDatabase db, const qv::LoginContext &login, const
     } catch (const DbError &e) {
         qWarning().noquote() << "list action failed:" << e.message << e.sqlState << e.statement;
         ensureConnected();
-        return ended(ctx.row, action.failure);
+        return ended(ctx.row, qv::failureText(e, action.failure));
     }
     if (!action.run) {
         DocStepResult r = ended(ctx.row, QString());
@@ -84,7 +85,7 @@ DocStepResult runRowAction(QSqlDatabase db, const qv::LoginContext &login, const
     } catch (const std::exception &e) {
         qWarning().noquote() << "list action failed:" << e.what();
         ensureConnected();
-        return ended(ctx.row, action.failure, true);
+        return ended(ctx.row, qv::failureText(e, action.failure), true);
     }
     DocStepResult r = ended(ctx.row, QString());
     r.done = true;

@@ -277,7 +277,7 @@ qv::Refusal explained(QSqlDatabase db, const FailedSave &f)
             }
         }
     } catch (const qv::DbError &x) {
-        if (x.connectionLost())
+        if (x.connectionLost() || x.lockBusy())
             throw x;
         qWarning().noquote() << "telling the failed step apart failed:" << x.message << x.sqlState;
     }
@@ -289,7 +289,7 @@ qv::Refusal explained(QSqlDatabase db, const FailedSave &f)
 /// server's; a lost connection goes on as itself.
 qv::Refusal linesFailed(const QString &message, const qv::DbError &e)
 {
-    if (e.connectionLost())
+    if (e.connectionLost() || e.lockBusy())
         throw e;
     qWarning().noquote() << "writing document lines failed:" << e.message << e.sqlState << e.statement;
     return qv::Refusal(message + QLatin1Char('\n') + e.message);

@@ -6,6 +6,7 @@
 #include "platform/core/format.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "platform/db/lock_wait.h"
 #include "platform/grid/datagrid.h"
 #include "platform/ui/aqua_box.h"
 #include "platform/ui/combo_drop_down.h"
@@ -408,8 +409,8 @@ void DocSettingsDialog::FormShow()
                 b->setFocus();
                 break;
             }
-    } catch (const DbError &) {
-        showInfo(QStringLiteral("出现错误,可能是数据库连接中断引起的!"), this);
+    } catch (const DbError &e) {
+        showInfo(qv::failureText(e, QStringLiteral("出现错误,可能是数据库连接中断引起的!")), this);
         reject();
     }
 }
@@ -569,8 +570,8 @@ void DocSettingsDialog::SpeedButton1Click()
     try {
         if (!validate())
             return;
-    } catch (const DbError &) {
-        showInfo(QStringLiteral("保存数据时出现错误!"), this);
+    } catch (const DbError &e) {
+        showInfo(qv::failureText(e, QStringLiteral("保存数据时出现错误!")), this);
         return;
     }
 
@@ -619,8 +620,8 @@ void DocSettingsDialog::SpeedButton1Click()
             for (DataGrid *grid : std::as_const(m_listGrids))
                 adjustListGrid(grid, hideDiscount);
         tx.commit();
-    } catch (const DbError &) {
-        showInfo(QStringLiteral("保存数据时出现错误!"), this);
+    } catch (const DbError &e) {
+        showInfo(qv::failureText(e, QStringLiteral("保存数据时出现错误!")), this);
         return;
     }
     showInfo(QStringLiteral("数据保存成功!"), this);

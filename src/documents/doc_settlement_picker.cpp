@@ -8,6 +8,7 @@
 #include "platform/core/format.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "platform/db/lock_wait.h"
 #include "platform/grid/datagrid.h"
 #include "platform/ui/window_placement.h"
 #include "shell/cur_sz.h"
@@ -233,8 +234,8 @@ bool SettlementPicker::FormCreate()
             reopenHeaders(t, headerStatement(t, QStringLiteral(" where false"), false));
             setDocFieldFormats(m_headers[t], m_lines[t], formats);
         }
-    } catch (const std::exception &) {
-        showInfo(kLoadError, this);
+    } catch (const std::exception &e) {
+        showInfo(qv::failureText(e, kLoadError), this);
         return false;
     }
     for (int t = 0; t < 4; ++t)
@@ -256,8 +257,8 @@ bool SettlementPicker::FormCreate()
                 m_config.headerColumnRules(m_headerGrids[t]);
             setupDocGrids(m_headerGrids[t], m_lineGrids[t], formats);
         }
-    } catch (const std::exception &) {
-        showInfo(kLoadError, this);
+    } catch (const std::exception &e) {
+        showInfo(qv::failureText(e, kLoadError), this);
         return false;
     }
     // A missing file or key keeps a box ticked; anything but "1" unticks it.
@@ -355,8 +356,8 @@ void SettlementPicker::showList(const QString &condition, bool recent)
     const int t = currentTab();
     try {
         reopenHeaders(t, headerStatement(t, condition, recent));
-    } catch (const std::exception &) {
-        showInfo(kLoadError, this);
+    } catch (const std::exception &e) {
+        showInfo(qv::failureText(e, kLoadError), this);
     }
 }
 

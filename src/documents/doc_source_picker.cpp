@@ -12,6 +12,7 @@
 #include "platform/core/paths.h"
 #include "platform/core/settings.h"
 #include "platform/db/db.h"
+#include "platform/db/lock_wait.h"
 #include "platform/grid/datagrid.h"
 #include "platform/ui/window_placement.h"
 #include "shell/cur_sz.h"
@@ -326,8 +327,8 @@ bool SourcePicker::FormCreate()
                                              ? QString()
                                              : QStringLiteral(", a.sl - a.%1 as hssl").arg(m_config.executedColumn)));
         setDocFieldFormats(&ADOQuery1, &ClientDataSet1, formats);
-    } catch (const std::exception &) {
-        showInfo(kLoadError, this);
+    } catch (const std::exception &e) {
+        showInfo(qv::failureText(e, kLoadError), this);
         return false;
     }
     if (!load_grid_layout(m_config.layoutKey, DBGridEh1, false)
@@ -343,8 +344,8 @@ bool SourcePicker::FormCreate()
         if (m_config.headerColumnRules)
             m_config.headerColumnRules(DBGridEh1);
         setupDocGrids(DBGridEh1, DBGridEh2, formats);
-    } catch (const std::exception &) {
-        showInfo(kLoadError, this);
+    } catch (const std::exception &e) {
+        showInfo(qv::failureText(e, kLoadError), this);
         return false;
     }
     // A missing file or key keeps a box ticked; anything but "1" unticks it.
@@ -429,8 +430,8 @@ int SourcePicker::open(DocEditWindow *window)
                 m_listed = true;
             }
             last_mx_djbh.clear();
-        } catch (const std::exception &) {
-            showInfo(QStringLiteral("启动时出现错误!"), this);
+        } catch (const std::exception &e) {
+            showInfo(qv::failureText(e, QStringLiteral("启动时出现错误!")), this);
         }
         DBGridEh1->setFocus();
     } else if (!m_config.listCondition.isEmpty()) {
@@ -793,8 +794,8 @@ bool markDocumentDone(const QString &headerTable, const QString &doneColumn, con
                         why = kDoneFailed;
                 }
             }
-        } catch (const std::exception &) {
-            showInfo(kDoneFailed, parent);
+        } catch (const std::exception &e) {
+            showInfo(qv::failureText(e, kDoneFailed), parent);
             return false;
         }
         if (!why.isEmpty()) {

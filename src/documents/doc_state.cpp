@@ -4,6 +4,7 @@
 #include "platform/core/phase_clock.h"
 #include "platform/dataset/dataset.h"
 #include "platform/db/db.h"
+#include "platform/db/lock_wait.h"
 #include "platform/db/prepared.h"
 #include "shell/sp_stock_public.h"
 
@@ -243,7 +244,7 @@ QVariantMap readStepRow(DocStepContext &ctx)
     try {
         q = exec(ctx.db, sql.arg(shortStock), {{"djbh", ctx.djbh}});
     } catch (const DbError &e) {
-        if (!checked || e.connectionLost())
+        if (!checked || e.connectionLost() || e.lockBusy())
             throw;
         // the check's own statement fails with its own message (stockChecks)
         qWarning().noquote() << "negative-stock check with the row failed:" << e.message << e.sqlState;
@@ -320,7 +321,7 @@ DocStepResult serverStep(DocStepContext &ctx, const DocStepHooks &hooks, const Q
             qWarning().noquote() << "step failed:" << e.message << e.sqlState << e.statement;
             ensureConnected();
         }
-        r = refused(ctx, refusal ? e.message : failureText(ctx.step));
+        r = refused(ctx, refusal ? e.message : qv::failureText(e, failureText(ctx.step)));
         r.rolledBack = true;
         return r;
     }
@@ -364,7 +365,7 @@ DocStepResult deleteStep(DocStepContext &ctx, const DocStepHooks &hooks)
     } catch (const std::exception &e) {
         qWarning().noquote() << "delete failed:" << e.what();
         ensureConnected();
-        DocStepResult r = refused(ctx, failureText(DocStep::Delete));
+        DocStepResult r = refused(ctx, qv::failureText(e, failureText(DocStep::Delete)));
         r.rolledBack = true;
         return r;
     }
@@ -398,9 +399,10 @@ DocStepResult runStep(QSqlDatabase db, const qv::LoginContext &login, const DocK
         ctx.row = readStepRow(ctx);
     } catch (const DbError &e) {
         qWarning().noquote() << "step failed:" << e.message << e.sqlState << e.statement;
-        if (e.connectionLost()) {
-            ensureConnected();
-            return refused(ctx, failureText(step));
+        if (e.connectionLost() || e.lockBusy()) {
+            if (e.connectionLost())
+                ensureConnected();
+            return refused(ctx, qv::failureText(e, failureText(step)));
         }
         // the row read with its lines: when the row alone can be read, it was
         // the lines that could not
@@ -411,7 +413,7 @@ DocStepResult runStep(QSqlDatabase db, const qv::LoginContext &login, const DocK
             } catch (const DbError &) {
             }
         }
-        return refused(ctx, failureText(step));
+        return refused(ctx, qv::failureText(e, failureText(step)));
     }
     if (ctx.row.isEmpty())
         return refused(ctx, noDataText(step));
@@ -440,7 +442,7 @@ DocStepResult runStep(QSqlDatabase db, const qv::LoginContext &login, const DocK
     } catch (const DbError &e) {
         qWarning().noquote() << "step failed:" << e.message << e.sqlState << e.statement;
         ensureConnected();
-        return refused(ctx, failureText(step));
+        return refused(ctx, qv::failureText(e, failureText(step)));
     }
 
     const QString proc = procOf(kind, step);
@@ -484,11 +486,11 @@ DocStepResult runStep(QSqlDatabase db, const qv::LoginContext &login, const DocK
     } catch (const DbError &e) {
         qWarning().noquote() << "step failed:" << e.message << e.sqlState << e.statement;
         ensureConnected();
-        return rolledBack(failureText(step));
+        return rolledBack(qv::failureText(e, failureText(step)));
     } catch (const std::exception &e) {
         qWarning().noquote() << "step failed:" << e.what();
         ensureConnected();
-        return rolledBack(failureText(step));
+        return rolledBack(qv::failureText(e, failureText(step)));
     }
     DocStepResult r;
     r.done = true;

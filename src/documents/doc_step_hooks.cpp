@@ -8,6 +8,7 @@
 #include "platform/core/format.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "platform/db/lock_wait.h"
 #include "platform/db/refusal.h"
 #include "shell/sp_numbering.h"
 #include "shell/login_context.h"
@@ -101,7 +102,7 @@ bool stockChecks(DocStepContext &ctx)
     } catch (const DbError &e) {
         qWarning().noquote() << "negative-stock check failed:" << e.message << e.sqlState;
         ensureConnected();
-        throw Refusal(QStringLiteral("查询商品是否有负库存时出现错误,可能是数据库连接中断引起的!"));
+        throw Refusal(qv::failureText(e, QStringLiteral("查询商品是否有负库存时出现错误,可能是数据库连接中断引起的!")));
     }
     return ctx.shortStock.isEmpty()
            || ctx.ask({questions::negativeStock, QStringLiteral("本次操作将会产生下面的商品负库存,真的要继续吗?"),

@@ -208,10 +208,10 @@ void GoodsBrowser::SpeedButton20Click()
     const GoodsSearch s = goodsSearch(Edit1->text(), Edit2->text(), Edit3->text());
     try {
         reload(kSqlWhere.arg(s.where), s.params);
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         if (m_closeOnSearchError)
             ADOQuery1.close();
-        qv::showInfo(QStringLiteral("查询过程中出现错误!"), m_window);
+        qv::showInfo(qv::failureText(e, QStringLiteral("查询过程中出现错误!")), m_window);
     }
 }
 

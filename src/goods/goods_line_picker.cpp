@@ -6,6 +6,7 @@
 #include "platform/core/paths.h"
 #include "platform/core/settings.h"
 #include "platform/db/db.h"
+#include "platform/db/lock_wait.h"
 #include "platform/grid/datagrid.h"
 #include "platform/ui/window_placement.h"
 #include "shell/cur_sz.h"
@@ -210,8 +211,8 @@ bool GoodsLinePicker::FormCreate()
         add_count_footer(grid, false);
         set_footer_format(grid, QStringLiteral("合计"), m_config.quantityField, cur_sz.sl);
         set_footer_format(grid, QStringLiteral("千分位"), QStringLiteral("spkcxx,spkcsx"), cur_sz.sl);
-    } catch (const std::exception &) {
-        showInfo(kLoadError, this);
+    } catch (const std::exception &e) {
+        showInfo(qv::failureText(e, kLoadError), this);
         return false;
     }
     return true;
@@ -225,9 +226,9 @@ void GoodsLinePicker::FormShow()
         return;
     try {
         reload(true, SqlWhere());
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         rows.close();
-        showInfo(kLoadError, this);
+        showInfo(qv::failureText(e, kLoadError), this);
     }
 }
 
@@ -235,9 +236,9 @@ void GoodsLinePicker::openAtCreation()
 {
     try {
         reload(true, SqlWhere());
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         rows.close();
-        showInfo(kLoadError, this);
+        showInfo(qv::failureText(e, kLoadError), this);
         QTimer::singleShot(0, this, &QDialog::reject);
     }
 }

@@ -11,6 +11,7 @@
 #include "platform/core/paths.h"
 #include "platform/core/settings.h"
 #include "platform/db/db.h"
+#include "platform/db/lock_wait.h"
 #include "platform/grid/datagrid.h"
 #include "platform/ui/box_width.h"
 #include "platform/ui/tool_button.h"
@@ -231,8 +232,8 @@ bool LinkRegisterWindow::FormCreate()
         TreeView1->expandAll();
         setup_grid(DBGridEh1, QString(), QStringLiteral("ado"), true);
         add_count_footer(DBGridEh1, false);
-    } catch (const std::exception &) {
-        qv::showInfo(kLoadError, this);
+    } catch (const std::exception &e) {
+        qv::showInfo(qv::failureText(e, kLoadError), this);
         return false;
     }
     return true;
@@ -342,9 +343,9 @@ void LinkRegisterWindow::SpeedButton2Click()
     openEdit(QStringLiteral("add"));
     try {
         ADOQuery1.refresh();
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         ADOQuery1.close();
-        qv::showInfo(kLoadError, this);
+        qv::showInfo(qv::failureText(e, kLoadError), this);
     }
 }
 
@@ -357,9 +358,9 @@ void LinkRegisterWindow::SpeedButton3Click()
     openEdit(QStringLiteral("update"));
     try {
         ADOQuery1.refresh();
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         ADOQuery1.close();
-        qv::showInfo(kLoadError, this);
+        qv::showInfo(qv::failureText(e, kLoadError), this);
     }
 }
 

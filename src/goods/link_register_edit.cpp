@@ -7,6 +7,7 @@
 #include "platform/core/format.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "platform/db/lock_wait.h"
 #include "platform/db/text_lengths.h"
 #include "registers/sp_dw.h"
 #include "shell/handler_guard.h"
@@ -310,8 +311,8 @@ bool LinkEditDialog::saveAdd()
     try {
         if (!checkEntries(price) || !askDuplicate())
             return false;
-    } catch (const std::exception &) {
-        qv::showInfo(QStringLiteral("出现错误,可能是数据库连接中断引起的!"), this);
+    } catch (const std::exception &e) {
+        qv::showInfo(qv::failureText(e, QStringLiteral("出现错误,可能是数据库连接中断引起的!")), this);
         return false;
     }
     try {
@@ -333,8 +334,8 @@ bool LinkEditDialog::saveUpdate()
             return false;
         if (Edit50->text().compare(m_spbh, Qt::CaseInsensitive) != 0 && !askDuplicate())
             return false;
-    } catch (const std::exception &) {
-        qv::showInfo(QStringLiteral("出现错误,可能是数据库连接中断引起的!"), this);
+    } catch (const std::exception &e) {
+        qv::showInfo(qv::failureText(e, QStringLiteral("出现错误,可能是数据库连接中断引起的!")), this);
         return false;
     }
     try {

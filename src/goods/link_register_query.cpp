@@ -5,6 +5,7 @@
 #include "goods/sp_spselect.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "platform/db/lock_wait.h"
 #include "registers/sp_fl.h"
 #include "shell/pickers.h"
 #include "shell/sql_where.h"
@@ -79,10 +80,10 @@ void LinkQueryDialog::SpeedButton1Click()
             return;
         if (ADOQuery_gd_temp)
             ADOQuery_gd_temp->open(qv::conn(), linkListSql(m_config, where, false), where.params());
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         if (ADOQuery_gd_temp)
             ADOQuery_gd_temp->close();
-        qv::showInfo(QStringLiteral("查询过程中出现错误!"), this);
+        qv::showInfo(qv::failureText(e, QStringLiteral("查询过程中出现错误!")), this);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/core/messages.h"
 #include "platform/core/paths.h"
 #include "platform/db/db.h"
+#include "platform/db/lock_wait.h"
 #include "platform/db/refusal.h"
 #include "platform/grid/datagrid.h"
 #include "platform/ui/web_address.h"
@@ -250,11 +251,11 @@ void Tsp_spadd_frm::fillUnitLists(bool keepTexts)
     QStringList names;
     try {
         names = qv::goods::unitNames(qv::conn());
-    } catch (const qv::DbError &) {
+    } catch (const qv::DbError &e) {
         // the refill after the unit picker leaves the window open; the first
         // fill, as the window shows, closes it
         if (keepTexts)
-            qv::showInfo(QStringLiteral("查询数据时出现错误!"), this);
+            qv::showInfo(qv::failureText(e, QStringLiteral("查询数据时出现错误!")), this);
         else
             requestClose(QStringLiteral("添加单位时出现错误!"));
         return;
@@ -909,8 +910,8 @@ bool Tsp_spadd_frm::writeGoods(qv::goods::GoodsRecord &r)
                     qv::save_shared_picture(slotImage(slot), spbh, name);
             }
             pictures_changed = QStringLiteral("N");
-        } catch (const std::exception &) {
-            qv::showInfo(QStringLiteral("商品信息已经保存,但保存图片文件时出现错误!"), this);
+        } catch (const std::exception &e) {
+            qv::showInfo(qv::failureText(e, QStringLiteral("商品信息已经保存,但保存图片文件时出现错误!")), this);
         }
     }
 

@@ -5,6 +5,7 @@
 #include "partners/sp_wldw.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "platform/db/lock_wait.h"
 #include "registers/sp_fl.h"
 #include "shell/pickers.h"
 #include "shell/sql_where.h"
@@ -125,8 +126,8 @@ void Tsp_spfind_frm::SpeedButton1Click()
 {
     try {
         RegisterQueryDialog::SpeedButton1Click();
-    } catch (const std::exception &) {
-        qv::showInfo(QStringLiteral("查询过程中出现错误!"), this);
+    } catch (const std::exception &e) {
+        qv::showInfo(qv::failureText(e, QStringLiteral("查询过程中出现错误!")), this);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "goods/stock_query_dialog.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "platform/db/lock_wait.h"
 #include "platform/grid/datagrid.h"
 #include "platform/ui/tool_button.h"
 #include "platform/ui/window_placement.h"
@@ -323,8 +324,8 @@ bool Tsp_spkc_frm::FormCreate()
             set_footer_format(g, QStringLiteral("千分位"), QStringLiteral("spkcxx,spkcsx"), cur_sz.sl);
         }
         TabSheet1Show();
-    } catch (const std::exception &) {
-        qv::showInfo(kLoadError, this);
+    } catch (const std::exception &e) {
+        qv::showInfo(qv::failureText(e, kLoadError), this);
         return false;
     }
     return true;
@@ -360,8 +361,8 @@ void Tsp_spkc_frm::guarded(const std::function<void()> &reload)
 {
     try {
         reload();
-    } catch (const std::exception &) {
-        qv::showInfo(kLoadError, this);
+    } catch (const std::exception &e) {
+        qv::showInfo(qv::failureText(e, kLoadError), this);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "goods/goods_record.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "platform/db/lock_wait.h"
 #include "shell/cur_sz.h"
 #include "shell/picker_context.h"
 #include "shell/sp_main.h"
@@ -114,21 +115,21 @@ void Tsp_spselect02_frm::SpeedButton55Click()
                 unexpected(e);
                 return;
             }
-            qv::showInfo(QStringLiteral("加截商品图片信息时失败!"), this);
+            qv::showInfo(qv::failureText(e, QStringLiteral("加截商品图片信息时失败!")), this);
             QTimer::singleShot(0, this, &QDialog::reject);
             return;
         }
     }
     try {
         w->fillHeader(ADOQuery1, w->copyTakesNumber());
-    } catch (const std::exception &) {
-        qv::showInfo(QStringLiteral("加截商品信息时失败!"), this);
+    } catch (const std::exception &e) {
+        qv::showInfo(qv::failureText(e, QStringLiteral("加截商品信息时失败!")), this);
         return;
     }
     try {
         w->fillAttributes(ADOQuery1);
-    } catch (const std::exception &) {
-        qv::showInfo(QStringLiteral("加载特殊属性的值时出现错误!"), this);
+    } catch (const std::exception &e) {
+        qv::showInfo(qv::failureText(e, QStringLiteral("加载特殊属性的值时出现错误!")), this);
         return;
     }
     accept();

@@ -6,6 +6,7 @@
 #include "goods/sp_txmsz.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "platform/db/lock_wait.h"
 #include "platform/grid/datagrid.h"
 #include "platform/ui/window_placement.h"
 #include "shell/cur_sz.h"
@@ -197,8 +198,8 @@ bool Tsp_txm_frm::FormCreate()
         SpeedButton66Click();
         setup_grid(DBGridEh1, QString(), QStringLiteral("ado"), true);
         add_count_footer(DBGridEh1, false);
-    } catch (const std::exception &) {
-        qv::showInfo(kLoadError, this);
+    } catch (const std::exception &e) {
+        qv::showInfo(qv::failureText(e, kLoadError), this);
         return false;
     }
     return true;
@@ -231,8 +232,8 @@ void Tsp_txm_frm::SpeedButton20Click()
     where.contains(QStringLiteral("a.sptxm"), Edit3->text());
     try {
         reload(qv::goods::barcodeListSql(where.text(), false), where.params());
-    } catch (const std::exception &) {
-        qv::showInfo(QStringLiteral("查询过程中出现错误!"), this);
+    } catch (const std::exception &e) {
+        qv::showInfo(qv::failureText(e, QStringLiteral("查询过程中出现错误!")), this);
     }
 }
 
@@ -254,8 +255,8 @@ void Tsp_txm_frm::openEdit(const QString &lx)
     if (saved) {
         try {
             ADOQuery1.refresh();
-        } catch (const std::exception &) {
-            qv::showInfo(kLoadError, this);
+        } catch (const std::exception &e) {
+            qv::showInfo(qv::failureText(e, kLoadError), this);
         }
     }
 }

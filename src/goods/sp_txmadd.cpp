@@ -5,6 +5,7 @@
 #include "platform/core/format.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "platform/db/lock_wait.h"
 #include "platform/db/text_lengths.h"
 #include "platform/grid/datagrid.h"
 #include "platform/ui/tool_button.h"
@@ -192,8 +193,8 @@ bool Tsp_txmadd_frm::FormCreate()
         }
         add_tssx_columns(QStringLiteral("ck"), &ClientDataSet1, DBGridEh1, QStringLiteral("Y"), QStringLiteral("N"));
         add_tssx_columns(QStringLiteral("sp"), &ClientDataSet1, DBGridEh1, QStringLiteral("N"), QStringLiteral("Z"));
-    } catch (const std::exception &) {
-        qv::showInfo(QStringLiteral("加载商品列时出现错误,可能是数据库连接中断引起的!"), this);
+    } catch (const std::exception &e) {
+        qv::showInfo(qv::failureText(e, QStringLiteral("加载商品列时出现错误,可能是数据库连接中断引起的!")), this);
         QTimer::singleShot(0, this, &QDialog::reject);
         return false;
     }
@@ -205,8 +206,8 @@ bool Tsp_txmadd_frm::FormCreate()
         ClientDataSet1.beforePost = [this](qv::Dataset &ds) { ClientDataSet1BeforePost(ds); };
         setup_grid(DBGridEh1, QString(), QStringLiteral("cli"), true);
         add_count_footer(DBGridEh1, false);
-    } catch (const std::exception &) {
-        qv::showInfo(QStringLiteral("打开时出现错误,可能是数据库连接中断引起的!"), this);
+    } catch (const std::exception &e) {
+        qv::showInfo(qv::failureText(e, QStringLiteral("打开时出现错误,可能是数据库连接中断引起的!")), this);
         QTimer::singleShot(0, this, &QDialog::reject);
         return false;
     }

@@ -4,6 +4,7 @@
 #include "goods/barcode_sql.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "platform/db/lock_wait.h"
 #include "registers/sp_fl.h"
 #include "shell/pickers.h"
 #include "shell/sql_where.h"
@@ -76,7 +77,7 @@ void Tsp_txmfind_frm::SpeedButton1Click()
             return;
         if (ADOQuery_gd_temp)
             ADOQuery_gd_temp->open(qv::conn(), qv::goods::barcodeListSql(where.text(), false), where.params());
-    } catch (const std::exception &) {
-        qv::showInfo(QStringLiteral("查询过程中出现错误!"), this);
+    } catch (const std::exception &e) {
+        qv::showInfo(qv::failureText(e, QStringLiteral("查询过程中出现错误!")), this);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "platform/db/lock_wait.h"
 #include "shell/picker_context.h"
 #include "shell/query_helpers.h"
 
@@ -96,8 +97,8 @@ bool Tsp_txmsz_frm::FormShow()
             if (ok && sz.size() == 1 && button(code))
                 button(code)->setChecked(true);
         }
-    } catch (const std::exception &) {
-        qv::showInfo(QStringLiteral("出现错误,可能是数据库连接中断引起的!"), this);
+    } catch (const std::exception &e) {
+        qv::showInfo(qv::failureText(e, QStringLiteral("出现错误,可能是数据库连接中断引起的!")), this);
         QTimer::singleShot(0, this, &QDialog::reject);
         return false;
     }
@@ -118,8 +119,8 @@ void Tsp_txmsz_frm::SpeedButton1Click()
         else
             qv::exec(db, kSqlSave, {{"sz", code}});
         tx.commit();
-    } catch (const std::exception &) {
-        qv::showInfo(QStringLiteral("保存数据时出现错误!"), this);
+    } catch (const std::exception &e) {
+        qv::showInfo(qv::failureText(e, QStringLiteral("保存数据时出现错误!")), this);
         return;
     }
     goods_pick.sp_dj = code;

@@ -4,6 +4,7 @@
 #include "goods/sp_spselect.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "platform/db/lock_wait.h"
 #include "registers/sp_ck.h"
 #include "registers/sp_fl.h"
 #include "shell/name_list_condition.h"
@@ -91,8 +92,8 @@ void StockQueryDialog::SpeedButton1Click()
             return;
         if (m_config.run)
             m_config.run(where);
-    } catch (const std::exception &) {
-        showInfo(QStringLiteral("查询过程中出现错误!"), this);
+    } catch (const std::exception &e) {
+        showInfo(qv::failureText(e, QStringLiteral("查询过程中出现错误!")), this);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "platform/db/lock_wait.h"
 #include "shell/query_helpers.h"
 
 #include <QHBoxLayout>
@@ -53,8 +54,8 @@ bool SettingsDialog::saveSettings(
   try {
     saveGlobalSettings(qv::conn(qv::kConnAccountSet), settings,
                        alsoInTransaction);
-  } catch (const std::exception &) {
-    qv::showInfo(QStringLiteral("保存数据时出现错误!"), this);
+  } catch (const std::exception &e) {
+    qv::showInfo(qv::failureText(e, QStringLiteral("保存数据时出现错误!")), this);
     return false;
   }
   return true;

@@ -3,6 +3,7 @@
 #include "login/sp_czrzfind.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "platform/db/lock_wait.h"
 #include "platform/ui/tool_button.h"
 #include "shell/cur_user.h"
 #include "shell/query_helpers.h"
@@ -106,8 +107,8 @@ void Tsp_czrz_frm::FormCreate() {
   }
   try {
     openLog(kSqlNewest);
-  } catch (const std::exception &) {
-    qv::showInfo(QStringLiteral("出现错误,可能是数据库连接中断引起的!"), this);
+  } catch (const std::exception &e) {
+    qv::showInfo(qv::failureText(e, QStringLiteral("出现错误,可能是数据库连接中断引起的!")), this);
     QTimer::singleShot(0, this, &QWidget::close);
   }
 }
@@ -122,8 +123,8 @@ void Tsp_czrz_frm::openLog(const QString &sql, const QVariantMap &params) {
 void Tsp_czrz_frm::SpeedButton3Click() {
   try {
     openLog(kSqlAll);
-  } catch (const std::exception &) {
-    qv::showInfo(QStringLiteral("出现错误,可能是数据库连接中断引起的!"), this);
+  } catch (const std::exception &e) {
+    qv::showInfo(qv::failureText(e, QStringLiteral("出现错误,可能是数据库连接中断引起的!")), this);
   }
 }
 

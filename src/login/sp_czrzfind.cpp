@@ -1,4 +1,5 @@
 #include "login/sp_czrzfind.h"
+#include "platform/db/lock_wait.h"
 
 #include "shell/sql_where.h"
 #include "shell/checked_date_edit.h"
@@ -116,8 +117,8 @@ void Tsp_czrzfind_frm::SpeedButton1Click() {
     m_openLog(QStringLiteral("select * from sp_czrzb") + where.text() +
                        QStringLiteral(" order by id desc"),
                    where.params());
-  } catch (const std::exception &) {
-    qv::showInfo(QStringLiteral("查询过程中出现错误!"), this);
+  } catch (const std::exception &e) {
+    qv::showInfo(qv::failureText(e, QStringLiteral("查询过程中出现错误!")), this);
   }
 }
 

@@ -6,6 +6,7 @@
 #include "platform/core/messages.h"
 #include "platform/dataset/dataset.h"
 #include "platform/db/db.h"
+#include "platform/db/lock_wait.h"
 #include "platform/grid/datagrid.h"
 #include "platform/ui/bare_dialog.h"
 #include "platform/ui/tool_button.h"
@@ -126,8 +127,8 @@ bool Tsp_gsxx_frm::FormCreate() {
     ADOQuery1->open(qv::conn(qv::kConnAccountSet), kSqlFirst);
     setup_grid(DBGridEh1, QString(), QStringLiteral("ado"), true);
     add_count_footer(DBGridEh1, false);
-  } catch (const std::exception &) {
-    qv::showInfo(kConnError, this);
+  } catch (const std::exception &e) {
+    qv::showInfo(qv::failureText(e, kConnError), this);
     QTimer::singleShot(0, this, &QDialog::reject);
     return false;
   }
@@ -138,8 +139,8 @@ void Tsp_gsxx_frm::SpeedButton1Click() {
   try {
     ADOQuery1->close();
     ADOQuery1->open(qv::conn(qv::kConnAccountSet), kSqlAll);
-  } catch (const std::exception &) {
-    qv::showInfo(kConnError, this);
+  } catch (const std::exception &e) {
+    qv::showInfo(qv::failureText(e, kConnError), this);
   }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/core/messages.h"
 #include "platform/dataset/dataset.h"
 #include "platform/db/db.h"
+#include "platform/db/lock_wait.h"
 #include "platform/db/text_lengths.h"
 #include "platform/grid/datagrid.h"
 #include "platform/ui/tool_button.h"
@@ -271,8 +272,8 @@ void Tsp_gsxxadd_frm::SpeedButton1Click() {
     }
     ADOQuery_gd_temp->next();
     FormShow();
-  } catch (const std::exception &) {
-    qv::showInfo(kConnError, this);
+  } catch (const std::exception &e) {
+    qv::showInfo(qv::failureText(e, kConnError), this);
     reject();
   }
 }

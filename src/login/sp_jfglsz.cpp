@@ -4,6 +4,7 @@
 #include "platform/core/format.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "platform/db/lock_wait.h"
 #include "shell/cur_sz.h"
 
 #include <QCheckBox>
@@ -201,8 +202,8 @@ void Tsp_jfglsz_frm::FormShow()
         CheckBox5->setEnabled(paying && CheckBox4->isEnabled());
         CheckBox6->setEnabled(paying && CheckBox4->isEnabled());
         CheckBox1->setFocus();
-    } catch (const std::exception &) {
-        qv::showInfo(QStringLiteral("出现错误,可能是数据库连接中断引起的!"), this);
+    } catch (const std::exception &e) {
+        qv::showInfo(qv::failureText(e, QStringLiteral("出现错误,可能是数据库连接中断引起的!")), this);
         QTimer::singleShot(0, this, &QDialog::reject);
     }
 }

@@ -5,6 +5,7 @@
 #include "platform/core/messages.h"
 #include "platform/dataset/dataset.h"
 #include "platform/db/db.h"
+#include "platform/db/lock_wait.h"
 #include "platform/grid/datagrid.h"
 #include "shell/cur_sz.h"
 #include "shell/sp_grid_public.h"
@@ -105,8 +106,8 @@ bool Tsp_spcbjsfs_frm::FormCreate() {
       ClientDataSet1->post();
     }
     ClientDataSet1->first();
-  } catch (const std::exception &) {
-    qv::showInfo(QStringLiteral("查询时出现错误,可能是数据库连接中断引起的!"),
+  } catch (const std::exception &e) {
+    qv::showInfo(qv::failureText(e, QStringLiteral("查询时出现错误,可能是数据库连接中断引起的!")),
                  this);
     QTimer::singleShot(0, this, &QDialog::reject);
     return false;

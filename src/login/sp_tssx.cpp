@@ -5,6 +5,7 @@
 #include "login/sp_tssxfind.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "platform/db/lock_wait.h"
 #include "platform/ui/tool_button.h"
 #include "shell/query_helpers.h"
 #include "shell/sp_grid_public.h"
@@ -211,8 +212,8 @@ void Tsp_tssx_frm::reloadAt(const QVariant &id) {
 void Tsp_tssx_frm::SpeedButton3Click() {
   try {
     loadList();
-  } catch (const qv::DbError &) {
-    qv::showInfo(kConnectionError, this);
+  } catch (const qv::DbError &e) {
+    qv::showInfo(qv::failureText(e, kConnectionError), this);
   }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/core/format.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "platform/db/lock_wait.h"
 #include "platform/db/text_lengths.h"
 #include "shell/cur_sz.h"
 #include "shell/sp_grid_public.h"
@@ -345,8 +346,8 @@ void Tsp_tssxadd_frm::saveAdd() {
       qv::showInfo(QStringLiteral("最多创建20个特殊属性!"), this);
       return;
     }
-  } catch (const qv::DbError &) {
-    qv::showInfo(QStringLiteral("保存数据时出现错误!"), this);
+  } catch (const qv::DbError &e) {
+    qv::showInfo(qv::failureText(e, QStringLiteral("保存数据时出现错误!")), this);
     return;
   }
   const QString nx = ComboBox1->currentText();
@@ -364,10 +365,10 @@ void Tsp_tssxadd_frm::saveAdd() {
                            QStringLiteral("特殊属性"),
                            QStringLiteral("sp_sp_columnb"),
                            QStringLiteral("zdbh"), QDateTime(), db);
-  } catch (...) {
+  } catch (const std::exception &e) {
     // a lost connection is opened again for the next try
     qv::ensureConnected();
-    qv::showInfo(QStringLiteral("自动生成特殊属性编号时出现错误!"), this);
+    qv::showInfo(qv::failureText(e, QStringLiteral("自动生成特殊属性编号时出现错误!")), this);
     return;
   }
   if (zdbh.isEmpty()) {
@@ -465,8 +466,8 @@ void Tsp_tssxadd_frm::saveUpdate() {
              Edit11);
       return;
     }
-  } catch (const qv::DbError &) {
-    qv::showInfo(QStringLiteral("保存数据时出现错误!"), this);
+  } catch (const qv::DbError &e) {
+    qv::showInfo(qv::failureText(e, QStringLiteral("保存数据时出现错误!")), this);
     return;
   }
   if (!checkFields(false))

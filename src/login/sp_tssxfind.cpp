@@ -5,6 +5,7 @@
 #include "shell/sp_tssx_defs.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "platform/db/lock_wait.h"
 #include "shell/sp_tssx_public.h"
 
 #include <QAbstractItemView>
@@ -87,8 +88,8 @@ void Tsp_tssxfind_frm::SpeedButton1Click() {
   where.contains(QStringLiteral("cyz"), Edit23->text());
   try {
     m_loadList(where.text(), where.params());
-  } catch (const qv::DbError &) {
-    qv::showInfo(QStringLiteral("出现错误,可能是数据库连接中断引起的!"), this);
+  } catch (const qv::DbError &e) {
+    qv::showInfo(qv::failureText(e, QStringLiteral("出现错误,可能是数据库连接中断引起的!")), this);
   }
 }
 

@@ -11,6 +11,7 @@
 #include "login/system_settings.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "platform/db/lock_wait.h"
 #include "shell/cur_sz.h"
 #include "shell/query_helpers.h"
 #include "shell/setting_binder.h"
@@ -124,8 +125,8 @@ bool Tsp_xtcssz_frm::FormShow() {
           row ? qv::login::systemSettingValue(*d, row->sz, row->mc)
               : d->defaultValue);
     }
-  } catch (const std::exception &) {
-    qv::showInfo(QStringLiteral("出现错误,可能是数据库连接中断引起的!"), this);
+  } catch (const std::exception &e) {
+    qv::showInfo(qv::failureText(e, QStringLiteral("出现错误,可能是数据库连接中断引起的!")), this);
     QTimer::singleShot(0, this, &QDialog::reject);
     return false;
   }

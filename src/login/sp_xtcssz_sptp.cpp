@@ -5,6 +5,7 @@
 #include "login/settings_store.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "platform/db/lock_wait.h"
 #include "shell/query_helpers.h"
 
 #include <QCheckBox>
@@ -110,8 +111,8 @@ void Tsp_xtcssz_sptp_frm::FormShow()
                 Edit181->setText(l.value(1).toString());
         }
         applyEnabling();
-    } catch (const std::exception &) {
-        qv::showInfo(QStringLiteral("出现错误,可能是数据库连接中断引起的!"), this);
+    } catch (const std::exception &e) {
+        qv::showInfo(qv::failureText(e, QStringLiteral("出现错误,可能是数据库连接中断引起的!")), this);
         QTimer::singleShot(0, this, &QDialog::reject);
     }
 }

@@ -5,6 +5,7 @@
 #include "login/settings_store.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "platform/db/lock_wait.h"
 #include "shell/query_helpers.h"
 #include "shell/sp_grid_public.h"
 
@@ -145,8 +146,8 @@ void Tsp_xtcssz_spxjl_frm::FormShow()
         if (sp_sp01_frm1)
             for (int i = 0; i < 4; ++i)
                 sp_sp01_frm1->setPageVisible(i, !hides[i]->isChecked());
-    } catch (const std::exception &) {
-        qv::showInfo(QStringLiteral("出现错误,可能是数据库连接中断引起的!"), this);
+    } catch (const std::exception &e) {
+        qv::showInfo(qv::failureText(e, QStringLiteral("出现错误,可能是数据库连接中断引起的!")), this);
         QTimer::singleShot(0, this, &QDialog::reject);
     }
 }

@@ -4,6 +4,7 @@
 #include "login/settings_store.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "platform/db/lock_wait.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -60,8 +61,8 @@ bool Tsp_xtcssz_xsws_frm::FormShow() {
           qv::login::readGlobalSetting(db, QString::fromLatin1(kPlaces[i].key));
       edits[i]->setText(row ? QString::number(row->sz) : QStringLiteral("2"));
     }
-  } catch (const std::exception &) {
-    qv::showInfo(QStringLiteral("出现错误,可能是数据库连接中断引起的!"), this);
+  } catch (const std::exception &e) {
+    qv::showInfo(qv::failureText(e, QStringLiteral("出现错误,可能是数据库连接中断引起的!")), this);
     QTimer::singleShot(0, this, &QDialog::reject);
     return false;
   }

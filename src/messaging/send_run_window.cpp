@@ -8,6 +8,7 @@
 #include "platform/core/messages.h"
 #include "platform/core/paths.h"
 #include "platform/db/db.h"
+#include "platform/db/lock_wait.h"
 #include "platform/grid/datagrid.h"
 #include "platform/ui/tool_button.h"
 #include "shell/cur_sz.h"
@@ -143,9 +144,9 @@ public:
         if (m_excel || m_jpg) {
             try {
                 m_list->get_mx();
-            } catch (const std::exception &) {
+            } catch (const std::exception &e) {
                 ensureConnected(kConnAccountSet);
-                showInfo(QStringLiteral("查询出现错误,可能是数据库连接中断引起的!"), m_window);
+                showInfo(qv::failureText(e, QStringLiteral("查询出现错误,可能是数据库连接中断引起的!")), m_window);
                 return Ended;
             }
             // the list's own print: its key, datasets and memos, the
@@ -325,8 +326,8 @@ SendRunWindow::SendRunWindow(const SendRunForm &form, docs::DocListWindow *list,
             return;
         }
         m_created = true;
-    } catch (const std::exception &) {
-        showInfo(kOpenFailed, this);
+    } catch (const std::exception &e) {
+        showInfo(qv::failureText(e, kOpenFailed), this);
     }
 }
 
@@ -367,11 +368,11 @@ bool SendRunWindow::FormShow()
         add_count_footer(DBGridEh1, false);
         set_footer_format(DBGridEh1, QStringLiteral("合计"), QStringLiteral("ze"), cur_sz.je);
         return true;
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         if (ClientDataSet1.controlsDisabled())
             ClientDataSet1.enableControls();
         ensureConnected(kConnAccountSet);
-        showInfo(kShowFailed, this);
+        showInfo(qv::failureText(e, kShowFailed), this);
         return false;
     }
 }
@@ -429,8 +430,8 @@ void SendRunWindow::SpeedButton_okClick()
             if (ClientDataSet1.valueAt(row, f).toBool() && !ClientDataSet1.valueAt(row, a).toString().isEmpty())
                 ++n;
         ClientDataSet1.first();
-    } catch (const std::exception &) {
-        showInfo(QStringLiteral("计算有多少数据时出现错误!"), this);
+    } catch (const std::exception &e) {
+        showInfo(qv::failureText(e, QStringLiteral("计算有多少数据时出现错误!")), this);
         return;
     }
     if (n == 0) {

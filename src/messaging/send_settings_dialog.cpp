@@ -6,6 +6,7 @@
 #include "messaging/sp_mail.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "platform/db/lock_wait.h"
 #include "platform/grid/datagrid.h"
 #include "scrambler/sp_public_cndj.h"
 #include "shell/sp_grid_public.h"
@@ -294,8 +295,8 @@ bool SendSettingsDialog::FormShow()
         for (const FieldBinding &b : m_form.bindings)
             setWidgetText(b.widget, b.column == kPasswordColumn ? row.password() : row.value(b.column));
         return true;
-    } catch (const std::exception &) {
-        showInfo(kLoadFailed, this);
+    } catch (const std::exception &e) {
+        showInfo(qv::failureText(e, kLoadFailed), this);
         return false;
     }
 }
@@ -374,8 +375,8 @@ bool SendSettingsDialog::SpeedButton1Click()
         Transaction t(db);
         write_send_settings(db, row, m_form.channel);
         t.commit();
-    } catch (const std::exception &) {
-        showInfo(kSaveFailed, this);
+    } catch (const std::exception &e) {
+        showInfo(qv::failureText(e, kSaveFailed), this);
         return false;
     }
     showInfo(kSaved, this);

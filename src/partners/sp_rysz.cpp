@@ -4,6 +4,7 @@
 #include "login/settings_store.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "platform/db/lock_wait.h"
 #include "shell/cur_sz.h"
 
 #include <QCheckBox>
@@ -101,8 +102,8 @@ void RegisterNumberingDialog::FormShow()
         } else {
             CheckBox1->setChecked(true);
         }
-    } catch (const std::exception &) {
-        showInfo(QStringLiteral("出现错误,可能是数据库连接中断引起的!"), this);
+    } catch (const std::exception &e) {
+        showInfo(qv::failureText(e, QStringLiteral("出现错误,可能是数据库连接中断引起的!")), this);
         QTimer::singleShot(0, this, &QDialog::reject);
         return;
     }
@@ -161,8 +162,8 @@ void RegisterNumberingDialog::SpeedButton1Click()
     s.atDefault = on && prefix.isEmpty() && width == 5;
     try {
         login::saveGlobalSettings(conn(), {s});
-    } catch (const std::exception &) {
-        showInfo(QStringLiteral("保存数据时出现错误!"), this);
+    } catch (const std::exception &e) {
+        showInfo(qv::failureText(e, QStringLiteral("保存数据时出现错误!")), this);
         return;
     }
     // the store reloads cur_sz; set the three fields anyway so this dialog's

@@ -8,6 +8,7 @@
 #include "platform/core/format.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "platform/db/lock_wait.h"
 #include "registers/register_common.h"
 #include "registers/sp_bm.h"
 #include "registers/sp_dq.h"
@@ -108,8 +109,8 @@ void deletePartner(QWidget *parent, Dataset &rows)
         exec(db, QStringLiteral("delete from sp_wldw_lxrb where wldwbh = :b"), {{"b", code}});
         exec(db, QStringLiteral("delete from sp_wldwb where id = :id"), {{"id", rows.value(QStringLiteral("id"))}});
         tx.commit();
-    } catch (const std::exception &) {
-        showInfo(QStringLiteral("删除数据时出现错误!"), parent);
+    } catch (const std::exception &e) {
+        showInfo(qv::failureText(e, QStringLiteral("删除数据时出现错误!")), parent);
         return;
     }
     rows.remove();
@@ -289,9 +290,9 @@ void Tsp_wldw_frm::withContactJob(void (qv::ReportHost::*how)(const qv::ReportJo
     qv::ReportJob job;
     try {
         job = contactPrintJob();
-    } catch (const qv::DbError &) {
+    } catch (const qv::DbError &e) {
         qv::ensureConnected();
-        qv::showInfo(qv::kReportError, this);
+        qv::showInfo(qv::failureText(e, qv::kReportError), this);
         return;
     }
     (h->*how)(job);

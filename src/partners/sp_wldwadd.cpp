@@ -6,6 +6,7 @@
 #include "platform/core/format.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "platform/db/lock_wait.h"
 #include "platform/db/text_lengths.h"
 #include "platform/grid/datagrid.h"
 #include "registers/sp_bbyhl.h"
@@ -448,8 +449,8 @@ void Tsp_wldwadd_frm::refill(QComboBox *box, const QString &sql)
         box->clear();
         while (q.next())
             box->addItem(q.value(0).toString());
-    } catch (const std::exception &) {
-        qv::showInfo(QStringLiteral("查询数据时出现错误!"), this);
+    } catch (const std::exception &e) {
+        qv::showInfo(qv::failureText(e, QStringLiteral("查询数据时出现错误!")), this);
     }
     box->setCurrentText(text);
 }

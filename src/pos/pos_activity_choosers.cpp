@@ -6,6 +6,7 @@
 #include "platform/core/format.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "platform/db/lock_wait.h"
 #include "platform/grid/datagrid.h"
 #include "platform/ui/bare_dialog.h"
 #include "pos/sp_posxs.h"
@@ -555,9 +556,9 @@ Tsp_posxs_activityselect::Tsp_posxs_activityselect(Tsp_posxs_frm *sale, const qv
         m_created = setupGrids();
         if (!m_created)
             qv::showInfo(kGridLayoutLoadError, sale);
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         qv::ensureConnected(qv::kConnAccountSet);
-        qv::showInfo(QStringLiteral("出现错误,可能是数据库连接中断引起的!"), sale);
+        qv::showInfo(qv::failureText(e, QStringLiteral("出现错误,可能是数据库连接中断引起的!")), sale);
     }
     DBGridEh1->installEventFilter(this);
     connect(DBGridEh1, &qv::DataGrid::doubleClickedRow, this, [this](int) { chooseAndClose(); });

@@ -3,6 +3,7 @@
 #include "platform/core/format.h"
 #include "platform/core/typed_number.h"
 #include "platform/db/db.h"
+#include "platform/db/lock_wait.h"
 #include "shell/cur_sz.h"
 
 #include <cmath>
@@ -256,8 +257,8 @@ CardCheck checkMemberCard(QSqlDatabase db, const QString &wldwbh, Payment &payme
         balance = qv::scalar(db, QStringLiteral("select hysyje from sp_wldw_hysyjeb where wldwbh = :w limit 1"),
                              {{"w", wldwbh}})
                       .toDouble();
-    } catch (const qv::DbError &) {
-        return {CardCheck::Failed, QStringLiteral("查询会员客户余额时出现错误!")};
+    } catch (const qv::DbError &e) {
+        return {CardCheck::Failed, qv::failureText(e, QStringLiteral("查询会员客户余额时出现错误!"))};
     }
     const double je = double(payment.rows()[at].je) / double(kUnit);
     const double left = qv::roundTo(balance, 2) - qv::roundTo(je, 2);

@@ -3,6 +3,7 @@
 #include "documents/doc_save.h"
 #include "platform/core/format.h"
 #include "platform/db/db.h"
+#include "platform/db/lock_wait.h"
 #include "platform/db/text_lengths.h"
 #include "pos/pos_kinds.h"
 #include "shell/login_context.h"
@@ -153,7 +154,7 @@ void writePayments(QSqlDatabase db, const QString &table, const QString &djbh, c
                      .arg(qv::quoteIdent(table)),
                  {{"djbh", djbh}, {"rows", rows}});
     } catch (const qv::DbError &e) {
-        if (e.connectionLost())
+        if (e.connectionLost() || e.lockBusy())
             throw;
         qWarning().noquote() << "writing payment rows failed:" << e.message;
         throw paymentRefused(payments.first().sklb);
@@ -260,8 +261,8 @@ PosSaved saveOnce(QSqlDatabase db, const qv::LoginContext &login, const QString 
         QString earlier;
         try {
             std::tie(now, earlier) = startOf(db, headerTable, submitKey);
-        } catch (const qv::DbError &) {
-            throw qv::Refusal(kSaveFailed);
+        } catch (const qv::DbError &e) {
+            throw qv::Refusal(qv::failureText(e, kSaveFailed));
         }
         if (!earlier.isEmpty())
             return {earlier, true};
@@ -271,8 +272,8 @@ PosSaved saveOnce(QSqlDatabase db, const qv::LoginContext &login, const QString 
     } catch (const KeyTaken &) {
         try {
             return {storedUnder(db, headerTable, submitKey), true};
-        } catch (const qv::DbError &) {
-            throw qv::Refusal(kSaveFailed);
+        } catch (const qv::DbError &e) {
+            throw qv::Refusal(qv::failureText(e, kSaveFailed));
         }
     } catch (const qv::DbError &e) {
         qWarning().noquote() << "saving at the counter failed:" << e.message << e.statement;

@@ -3,6 +3,7 @@
 #include "platform/core/format.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "platform/db/lock_wait.h"
 #include "platform/grid/datagrid.h"
 #include "platform/ui/bare_dialog.h"
 #include "pos/pos_shifts.h"
@@ -192,8 +193,8 @@ bool Tsp_posjbadd_frm::FormShow()
         setup_grid(DBGridEh1, QString(), QStringLiteral("cli"), true);
         add_count_footer(DBGridEh1, false);
         set_footer_format(DBGridEh1, QStringLiteral("合计"), kMoney.join(QLatin1Char(',')), cur_sz.je);
-    } catch (const std::exception &) {
-        qv::showInfo(kFailed, this);
+    } catch (const std::exception &e) {
+        qv::showInfo(qv::failureText(e, kFailed), this);
         QTimer::singleShot(0, this, &QDialog::reject);
         return false;
     }
@@ -264,8 +265,8 @@ void Tsp_posjbadd_frm::SpeedButton57Click()
             fill();
         }
         updateMoveButtons();
-    } catch (const std::exception &) {
-        qv::showInfo(kFailed, this);
+    } catch (const std::exception &e) {
+        qv::showInfo(qv::failureText(e, kFailed), this);
         QTimer::singleShot(0, this, &QDialog::reject);
     }
 }
@@ -278,8 +279,8 @@ void Tsp_posjbadd_frm::SpeedButton58Click()
             fill();
         }
         updateMoveButtons();
-    } catch (const std::exception &) {
-        qv::showInfo(kFailed, this);
+    } catch (const std::exception &e) {
+        qv::showInfo(qv::failureText(e, kFailed), this);
         QTimer::singleShot(0, this, &QDialog::reject);
     }
 }

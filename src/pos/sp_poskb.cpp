@@ -4,6 +4,7 @@
 #include "platform/core/format.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "platform/db/lock_wait.h"
 #include "platform/ui/aqua_box.h"
 #include "platform/ui/combo_drop_down.h"
 #include "pos/sp_sdxx.h"
@@ -171,8 +172,8 @@ const qv::FlatRegisterConfig &shiftOpeningConfig(ShiftScope scope)
                 return true;
             } catch (const qv::Refusal &r) {
                 qv::showInfo(r.text, w);
-            } catch (const std::exception &) {
-                qv::showInfo(kFailed, w);
+            } catch (const std::exception &e) {
+                qv::showInfo(qv::failureText(e, kFailed), w);
             }
             return false;
         };

@@ -4,6 +4,7 @@
 
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "platform/db/lock_wait.h"
 #include "platform/ui/combo_drop_down.h"
 #include "platform/ui/tool_button.h"
 #include "pos/sp_sdxx.h"
@@ -252,8 +253,8 @@ void Tsp_possz_frm::FormShow()
         ComboBox2->setCurrentIndex(at);
         if (at < 0)
             ComboBox2->setCurrentText(QString());
-    } catch (const std::exception &) {
-        qv::showInfo(QStringLiteral("出现错误,可能是数据库连接中断引起的,请关掉此界面后重新打开!"), this);
+    } catch (const std::exception &e) {
+        qv::showInfo(qv::failureText(e, QStringLiteral("出现错误,可能是数据库连接中断引起的,请关掉此界面后重新打开!")), this);
     }
     Edit66->setFocus();
 }
@@ -330,8 +331,8 @@ bool Tsp_possz_frm::writeLocal()
                          {QStringLiteral("sz"), ComboBox2->currentText()}});
         tx.commit();
         return true;
-    } catch (const std::exception &) {
-        qv::showInfo(QStringLiteral("保存数据时出现错误!"), this);
+    } catch (const std::exception &e) {
+        qv::showInfo(qv::failureText(e, QStringLiteral("保存数据时出现错误!")), this);
         return false;
     }
 }

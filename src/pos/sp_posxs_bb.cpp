@@ -4,6 +4,7 @@
 #include "platform/core/messages.h"
 #include "platform/dataset/dataset.h"
 #include "platform/db/db.h"
+#include "platform/db/lock_wait.h"
 #include "platform/grid/datagrid.h"
 #include "platform/ui/bare_dialog.h"
 #include "pos/pos_lists.h"
@@ -140,9 +141,9 @@ bool PosShiftList::FormCreate()
             for (const QString &field : {QStringLiteral("dj"), QStringLiteral("jf")})
                 if (qv::DataGridColumn *c = DBGridEh2->columnByField(field))
                     c->setDisplayFormat(QString());
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         ensureConnected();
-        showInfo(kCreateError, this);
+        showInfo(qv::failureText(e, kCreateError), this);
         return false;
     }
     return true;
@@ -187,9 +188,9 @@ void PosShiftList::FormShow()
     }
     try {
         openShift(QString());
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         ensureConnected();
-        showInfo(kShowError, this);
+        showInfo(qv::failureText(e, kShowError), this);
     }
     Edit21->setFocus();
 }
@@ -208,9 +209,9 @@ void PosShiftList::SpeedButton1Click()
         openShift(text);
         if (headerQuery()->isEmpty())
             showInfo(QString::fromUtf8(m_shape.notFound), this);
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         ensureConnected();
-        showInfo(kSearchError, this);
+        showInfo(qv::failureText(e, kSearchError), this);
     }
     selectSearch();
 }

@@ -5,6 +5,7 @@
 #include "platform/ui/window_placement.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "platform/db/lock_wait.h"
 #include "platform/grid/datagrid.h"
 #include "platform/ui/bare_dialog.h"
 #include "pos/pos_held.h"
@@ -180,8 +181,8 @@ bool Tsp_posxs_gdselect_frm::FormCreate()
         }
         qv::docs::setupDocGrids(DBGridEh1, DBGridEh2, f);
         set_footer_format(DBGridEh2, QStringLiteral("合计"), QStringLiteral("jf"), cur_sz.common);
-    } catch (const std::exception &) {
-        qv::showInfo(kCreateFailed, m_host.saleWidget());
+    } catch (const std::exception &e) {
+        qv::showInfo(qv::failureText(e, kCreateFailed), m_host.saleWidget());
         return false;
     }
     return true;

@@ -4,6 +4,7 @@
 #include "platform/core/messages.h"
 #include "platform/core/typed_number.h"
 #include "platform/db/db.h"
+#include "platform/db/lock_wait.h"
 #include "platform/ui/bare_dialog.h"
 #include "pos/pos_authorise.h"
 #include "pos/pos_payment.h"
@@ -232,10 +233,10 @@ bool Tsp_posxs_hyczselect_frm::findMember(bool cardOnly, QString *greeting)
     qv::pos::MemberLookup found;
     try {
         found = qv::pos::lookUpMember(qv::conn(), Edit21->text(), QDate::currentDate(), cardOnly);
-    } catch (const qv::DbError &) {
+    } catch (const qv::DbError &e) {
         // the check before payment swallows its errors
         if (!cardOnly) {
-            qv::showInfo(kMsgQueryFailed, this);
+            qv::showInfo(qv::failureText(e, kMsgQueryFailed), this);
             focusBox(Edit21);
         }
         return false;

@@ -7,6 +7,7 @@
 #include "platform/core/format.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "platform/db/lock_wait.h"
 #include "registers/register_common.h"
 #include "shell/cur_sz.h"
 #include "shell/setting_binder.h"
@@ -220,8 +221,8 @@ void Tsp_qbpossz_frm::FormShow()
     qv::showSettings(this, rows(), {});
     try {
         qv::showSettings(this, rows(), qv::DocSettings::load(qv::conn(), kPrefix, QStringLiteral("6"), kTable));
-    } catch (const qv::DbError &) {
-        qv::showInfo(QStringLiteral("出现错误,可能是数据库连接中断引起的,请关掉此界面后重新打开!"), this);
+    } catch (const qv::DbError &e) {
+        qv::showInfo(qv::failureText(e, QStringLiteral("出现错误,可能是数据库连接中断引起的,请关掉此界面后重新打开!")), this);
     }
     applyDiscountRule();
 }
@@ -234,8 +235,8 @@ void Tsp_qbpossz_frm::SpeedButton10Click()
         qv::Transaction tx(qv::conn());
         qv::writeDocSettings(qv::conn(), kPrefix, qv::settingWrites(this, rows()), kTable);
         tx.commit();
-    } catch (const qv::DbError &) {
-        qv::showInfo(QStringLiteral("保存数据时出现错误!"), this);
+    } catch (const qv::DbError &e) {
+        qv::showInfo(qv::failureText(e, QStringLiteral("保存数据时出现错误!")), this);
         return;
     }
     qv::showInfo(QStringLiteral("数据保存成功!"), this);
@@ -335,8 +336,8 @@ bool Tsp_qbpossz_andx_frm::load()
     qv::showSettings(this, m_rows, {});
     try {
         qv::showSettings(this, m_rows, qv::DocSettings::load(qv::conn(), kPrefix, QStringLiteral("6"), kTable));
-    } catch (const qv::DbError &) {
-        qv::showInfo(QStringLiteral("加载数据时出现错误,可能是网络中断的原因!"), this);
+    } catch (const qv::DbError &e) {
+        qv::showInfo(qv::failureText(e, QStringLiteral("加载数据时出现错误,可能是网络中断的原因!")), this);
         return false;
     }
     boxLeft(Edit1);

@@ -3,6 +3,7 @@
 
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "platform/db/lock_wait.h"
 #include "platform/ui/text_bound.h"
 #include "platform/ui/tool_button.h"
 #include "pos/sp_bcmc.h"
@@ -266,8 +267,8 @@ void Tsp_sdxxadd_frm::slotPickClick(int slot)
     // the picker may have added, renamed or deleted names
     try {
         loadShiftNames();
-    } catch (const std::exception &) {
-        qv::showInfo(QStringLiteral("查询数据时出现错误!"), this);
+    } catch (const std::exception &e) {
+        qv::showInfo(qv::failureText(e, QStringLiteral("查询数据时出现错误!")), this);
     }
 }
 
@@ -279,8 +280,8 @@ void Tsp_sdxxadd_frm::SpeedButton120Click()
         ComboBox120->setCurrentText(ck->ckmc);
     try {
         loadWarehouses();
-    } catch (const std::exception &) {
-        qv::showInfo(QStringLiteral("查询数据时出现错误!"), this);
+    } catch (const std::exception &e) {
+        qv::showInfo(qv::failureText(e, QStringLiteral("查询数据时出现错误!")), this);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "partners/sp_wldw.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "platform/db/lock_wait.h"
 #include "platform/grid/datagrid.h"
 #include "shell/cur_sz.h"
 #include "shell/pickers.h"
@@ -96,9 +97,9 @@ Tsp_spcgjhfxbselect_frm::Tsp_spcgjhfxbselect_frm(const QString &supplier, QWidge
     set_footer_format(grid, QStringLiteral("千分位"), QStringLiteral("spdj"), cur_sz.dj);
     try {
         loadSupplier(supplier);
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         rows.close();
-        qv::showInfo(kLoadError, this);
+        qv::showInfo(qv::failureText(e, kLoadError), this);
     }
 }
 

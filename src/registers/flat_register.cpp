@@ -539,8 +539,8 @@ void FlatEditWindow::FormShow()
         }
         Edit1->setFocus();
         modeShown();
-    } catch (const std::exception &) {
-        showInfo(reg::kConnectionError, this);
+    } catch (const std::exception &e) {
+        showInfo(qv::failureText(e, reg::kConnectionError), this);
         QMetaObject::invokeMethod(this, &FlatEditWindow::closeWindow, Qt::QueuedConnection);
     }
 }
@@ -623,9 +623,12 @@ bool FlatEditWindow::saveAdd()
         Transaction tx(db);
         try {
             drawCode(values);
-        } catch (const std::exception &) {
+        } catch (const std::exception &e) {
             tx.rollback();
-            codeFailed();
+            if (gaveUpOnLock(e)) // another workstation holds the counter
+                showInfo(kMsgDatabaseBusy, this);
+            else
+                codeFailed();
             return false;
         }
         const QStringList cols = values.keys();
@@ -990,8 +993,8 @@ void FlatChooser::FormShow()
         m_sortingSetUp = true;
         try {
             setUpSorting();
-        } catch (const std::exception &) {
-            showInfo(QStringLiteral("设置排序时出现错误,可能是数据库连接中断引起的!"), this);
+        } catch (const std::exception &e) {
+            showInfo(qv::failureText(e, QStringLiteral("设置排序时出现错误,可能是数据库连接中断引起的!")), this);
             if (m_sortFailure == SortFailure::Closes)
                 closeAtShowing();
         }
@@ -1031,8 +1034,8 @@ void FlatChooser::SpeedButton1Click()
         if (!ClientDataSet1.isEmpty())
             ClientDataSet1.first();
         acceptChoice(chooserResult(names, include->isChecked()));
-    } catch (const std::exception &) {
-        showInfo(QStringLiteral("添加数据时发生错误!"), this);
+    } catch (const std::exception &e) {
+        showInfo(qv::failureText(e, QStringLiteral("添加数据时发生错误!")), this);
     }
 }
 

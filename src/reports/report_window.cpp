@@ -10,6 +10,7 @@
 #include "platform/core/format.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "platform/db/lock_wait.h"
 #include "platform/grid/datagrid.h"
 #include "platform/ui/combo_drop_down.h"
 #include "registers/flat_register.h"
@@ -977,9 +978,9 @@ bool ReportWindow::FormCreate()
         for (const ReportColumn &col : std::as_const(m_decl.columns))
             if (!col.codes.isEmpty())
                 set_coded_field(&ADOQuery1, col.field, col.codes);
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         ensureConnected();
-        showInfo(kLoadError, this);
+        showInfo(qv::failureText(e, kLoadError), this);
         return false;
     }
     if (!load_grid_layout(m_decl.name, DBGridEh1, false)) {
@@ -1039,9 +1040,9 @@ bool ReportWindow::FormCreate()
                 m_footers.append({DBGridEh1->column(i)->fieldName(), DBGridEh1->column(i)->footers()});
         footerTotals(); // the footers are known now
         m_created = true;
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         ensureConnected();
-        showInfo(kLoadError, this);
+        showInfo(qv::failureText(e, kLoadError), this);
         return false;
     }
     return true;
@@ -1895,9 +1896,9 @@ void ReportWindow::N64Click()
         // the rows not read yet are part of the export: their failure is the export's
         readAllRows();
         export_grid(QStringLiteral("Y"), exportName() + QStringLiteral("(有默认图)"), nullptr, DBGridEh1);
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         ensureConnected();
-        showInfo(kExportError, this);
+        showInfo(qv::failureText(e, kExportError), this);
     }
 }
 

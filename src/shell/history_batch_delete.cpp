@@ -2,6 +2,7 @@
 
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "platform/db/lock_wait.h"
 #include "shell/query_helpers.h"
 
 #include <QDate>
@@ -69,8 +70,8 @@ void HistoryBatchDelete::FormShow()
     DateTimePicker1->setFocus();
     try {
         Edit2->setText(QString::number(historyRowCount(conn(), m_table)));
-    } catch (const std::exception &) {
-        showInfo(QStringLiteral("出现错误,可能是数据库连接中断引起的!"), this);
+    } catch (const std::exception &e) {
+        showInfo(qv::failureText(e, QStringLiteral("出现错误,可能是数据库连接中断引起的!")), this);
     }
 }
 
@@ -81,8 +82,8 @@ void HistoryBatchDelete::SpeedButton1Click()
     QString left;
     try {
         left = QString::number(deleteHistoryThrough(conn(), m_table, DateTimePicker1->date()));
-    } catch (const std::exception &) {
-        showInfo(QStringLiteral("删除数据时出现错误!"), this);
+    } catch (const std::exception &e) {
+        showInfo(qv::failureText(e, QStringLiteral("删除数据时出现错误!")), this);
         return;
     }
     Edit2->setText(left);

@@ -4,6 +4,7 @@
 #include "platform/core/desktop.h"
 #include "platform/core/format.h"
 #include "platform/core/messages.h"
+#include "platform/db/lock_wait.h"
 #include "platform/db/text_lengths.h"
 #include "platform/excel/workbook_reader.h"
 #include "shell/sp_jdt.h"
@@ -337,8 +338,8 @@ void ExcelImportDialog::SpeedButton1Click()
                 numbers.flush();
                 tx.commit();
             }
-        } catch (const std::exception &) {
-            failure = kImportFailedText;
+        } catch (const std::exception &e) {
+            failure = failureText(e, kImportFailedText);
         }
         if (ADOQuery_gd_temp)
             ADOQuery_gd_temp->enableControls();

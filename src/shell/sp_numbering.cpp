@@ -176,12 +176,13 @@ QDate numberDay(QSqlDatabase db, int kind, const QDateTime &date)
     return (date.isValid() ? date : qv::serverNow(db)).date();
 }
 
-/// Logs a number that could not be drawn; a lost connection is rethrown, so
-/// the caller reports the connection and not the numbering. Called in the
-/// handler of `e`.
+/// Logs a number that could not be drawn; a lost connection and a lock
+/// another session held past the limit (another workstation's import holding
+/// the counter) are rethrown, so the caller reports the connection or the
+/// busy database and not the numbering. Called in the handler of `e`.
 QString drawFailed(const qv::DbError &e, const QString &dh)
 {
-    if (e.connectionLost())
+    if (e.connectionLost() || e.lockBusy())
         throw;
     qWarning().noquote() << "drawing a number of" << dh << "failed:" << e.message << e.sqlState << e.statement;
     return {};

@@ -110,8 +110,9 @@ private:
 /// rollback gives the number back. Without a transaction the routine commits
 /// the counter itself. Returns an empty string when the number cannot be
 /// drawn (the counter is then left as it was; the server's text is logged);
-/// throws qv::DbError when the connection is lost, so the caller reports the
-/// connection and not the numbering.
+/// throws qv::DbError when the connection is lost or the counter row stayed
+/// locked by another session past the limit (DbError::lockBusy), so the
+/// caller reports the connection or the busy database and not the numbering.
 QString next_doc_number(int kind, int width, const QString &dh, const QString &prefix, const QString &mc,
                         const QString &table, const QString &column, const QDateTime &date = QDateTime(),
                         QSqlDatabase db = qv::conn(qv::kConnAccountSet));

@@ -10,6 +10,7 @@
 #include "platform/ui/flow_layout.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "platform/db/lock_wait.h"
 #include "platform/dataset/datasetmodel.h"
 #include "platform/ui/box_order.h"
 #include "platform/ui/window_placement.h"
@@ -532,9 +533,9 @@ bool RegisterBrowser::FormCreate()
         add_count_footer(DBGridEh1, false);
         for (const RegisterFooter &f : m_config.footers)
             set_footer_format(DBGridEh1, f.mode, f.fields, numberMask(f.kind));
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         m_createFailed = true;
-        showInfo(kLoadError, this);
+        showInfo(qv::failureText(e, kLoadError), this);
         return false;
     }
     return true;
@@ -561,8 +562,8 @@ void RegisterBrowser::SpeedButton20Click()
         where.contains(m_config.thirdColumn, Edit3->text());
     try {
         reload(m_config.statement(where.text()), where.params());
-    } catch (const std::exception &) {
-        showInfo(QStringLiteral("查询过程中出现错误!"), this);
+    } catch (const std::exception &e) {
+        showInfo(qv::failureText(e, QStringLiteral("查询过程中出现错误!")), this);
     }
 }
 

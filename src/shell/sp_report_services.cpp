@@ -2,6 +2,7 @@
 
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "platform/db/lock_wait.h"
 #include "platform/report/report_designer.h"
 #include "platform/report/report_preview.h"
 #include "platform/report/report_render.h"
@@ -108,9 +109,9 @@ bool ReportHost::report_LoadFromFile(Report *frxReport, ReportDataset *frxDBData
             found = true;
             bytes = q.value(0).toByteArray();
         }
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         ensureConnected(kConnAccountSet);
-        showInfo(QStringLiteral("查询报表时出现错误,可能是数据库连接中断引起的!"), ownerFor(nullptr));
+        showInfo(qv::failureText(e, QStringLiteral("查询报表时出现错误,可能是数据库连接中断引起的!")), ownerFor(nullptr));
         return false;
     }
     // A key without a template of its own prints the sample page of the
@@ -120,9 +121,9 @@ bool ReportHost::report_LoadFromFile(Report *frxReport, ReportDataset *frxDBData
     if (found) {
         try {
             frxReport->loadFromBytes(bytes);
-        } catch (const std::exception &) {
+        } catch (const std::exception &e) {
             ensureConnected(kConnAccountSet);
-            showInfo(QStringLiteral("查询报表出现错误,可能是数据库连接中断引起的!"), ownerFor(nullptr));
+            showInfo(qv::failureText(e, QStringLiteral("查询报表出现错误,可能是数据库连接中断引起的!")), ownerFor(nullptr));
             return false;
         }
     }
@@ -421,9 +422,9 @@ bool restore_report(const QString &bbbh)
                                 "cj_rq = clock_timestamp()::timestamp(3) where bbbh = :bbbh"),
                  {{"czybh", cur_user.czybh}, {"czyxm", cur_user.czyxm}, {"bbbh", bbbh}});
         return true;
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         qv::ensureConnected(qv::kConnAccountSet);
-        qv::showInfo(QStringLiteral("恢复报表时出现错误,可能是数据库连接中断引起的!"));
+        qv::showInfo(qv::failureText(e, QStringLiteral("恢复报表时出现错误,可能是数据库连接中断引起的!")));
         return false;
     }
 }

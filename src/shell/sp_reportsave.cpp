@@ -4,6 +4,7 @@
 #include "platform/core/desktop.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "platform/db/lock_wait.h"
 #include "platform/report/report.h"
 #include "shell/sp_public_unit.h"
 
@@ -91,8 +92,8 @@ bool Tsp_reportsave_frm::saveToLocal()
             throw qv::ReportError(QStringLiteral("no report"));
         Report1->saveToFile(file);
         return true;
-    } catch (const std::exception &) {
-        qv::showInfo(QStringLiteral("保存报表到本地时发生错误!"), this);
+    } catch (const std::exception &e) {
+        qv::showInfo(qv::failureText(e, QStringLiteral("保存报表到本地时发生错误!")), this);
         return false;
     }
 }
@@ -108,8 +109,8 @@ bool Tsp_reportsave_frm::saveToDatabase()
         if (!qv::ensureConnected(qv::kConnAccountSet))
             throw qv::ReportError(QStringLiteral("not connected"));
         db = qv::conn(qv::kConnAccountSet);
-    } catch (const std::exception &) {
-        qv::showInfo(QStringLiteral("保存报表到数据库发生错误!"), this);
+    } catch (const std::exception &e) {
+        qv::showInfo(qv::failureText(e, QStringLiteral("保存报表到数据库发生错误!")), this);
         return false;
     }
     try {
@@ -123,8 +124,8 @@ bool Tsp_reportsave_frm::saveToDatabase()
                   {"czyxm", cur_user.czyxm}});
         tx.commit();
         return true;
-    } catch (const std::exception &) {
-        qv::showInfo(QStringLiteral("保存报表到数据库时发生错误!"), this);
+    } catch (const std::exception &e) {
+        qv::showInfo(qv::failureText(e, QStringLiteral("保存报表到数据库时发生错误!")), this);
         return false;
     }
 }

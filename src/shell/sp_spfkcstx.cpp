@@ -3,6 +3,7 @@
 
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "platform/db/lock_wait.h"
 #include "shell/cur_sz.h"
 #include "shell/row_color_delegate.h"
 #include "shell/sp_grid_public.h"
@@ -180,8 +181,8 @@ bool confirm_negative_stock(const QList<QSqlRecord> &rows)
         }
         qv::showModal(sp_spfkcstx_frm);
         return sp_spfkcstx_frm->goOn();
-    } catch (const std::exception &) {
-        qv::showInfo(kCheckFailed);
+    } catch (const std::exception &e) {
+        qv::showInfo(qv::failureText(e, kCheckFailed));
         return false;
     }
 }
@@ -196,8 +197,8 @@ bool check_negative_stock(const QString &head_table, const QString &line_table, 
     try {
         rows = negative_stock_rows(qv::conn(qv::kConnAccountSet),
                                    {head_table, line_table, ck_code_col, ck_name_col, qty_col, sign}, djbh);
-    } catch (const std::exception &) {
-        qv::showInfo(kCheckFailed);
+    } catch (const std::exception &e) {
+        qv::showInfo(qv::failureText(e, kCheckFailed));
         return false;
     }
     // nothing short: no window is built

@@ -3,6 +3,7 @@
 
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "platform/db/lock_wait.h"
 #include "platform/ui/tool_button.h"
 #include "shell/handler_guard.h"
 #include "shell/sp_grid_public.h"
@@ -119,8 +120,8 @@ void Tsp_xslsz_frm::FormShow()
         for (int w = 30; w <= 400; w += 10)
             widths << QString::number(w);
         DBGridEh1->columnByField(QStringLiteral("zdkd"))->setPickList(widths);
-    } catch (const std::exception &) {
-        qv::showInfo(QStringLiteral("添加列宽度时出现错误,可能是数据库连接中断引起的!"), this);
+    } catch (const std::exception &e) {
+        qv::showInfo(qv::failureText(e, QStringLiteral("添加列宽度时出现错误,可能是数据库连接中断引起的!")), this);
         reject();
         return;
     }
@@ -251,8 +252,8 @@ void Tsp_xslsz_frm::SpeedButton_okClick()
             if (on)
                 ++shown;
         }
-    } catch (const std::exception &) {
-        qv::showInfo(QStringLiteral("计算列时出现错误!"), this);
+    } catch (const std::exception &e) {
+        qv::showInfo(qv::failureText(e, QStringLiteral("计算列时出现错误!")), this);
         return;
     }
     if (shown == 0) {
@@ -261,8 +262,8 @@ void Tsp_xslsz_frm::SpeedButton_okClick()
     }
     try {
         qv::exec(qv::conn(qv::kConnAccountSet), kSaveLayout, {{"jmbh", jmbh}, {"jmmc", jmmc}, {"nr", nr}});
-    } catch (const std::exception &) {
-        qv::showInfo(QStringLiteral("保存数据时出现错误!"), this);
+    } catch (const std::exception &e) {
+        qv::showInfo(qv::failureText(e, QStringLiteral("保存数据时出现错误!")), this);
         return;
     }
     try {
@@ -281,8 +282,8 @@ void Tsp_xslsz_frm::SpeedButton_okClick()
             if (DBGridEh33->visibleColumnCount() > 3)
                 DBGridEh33->setFrozenColumns(2);
         }
-    } catch (const std::exception &) {
-        qv::showInfo(QStringLiteral("处理显示的列时出现错误!"), this);
+    } catch (const std::exception &e) {
+        qv::showInfo(qv::failureText(e, QStringLiteral("处理显示的列时出现错误!")), this);
         return;
     }
     accept();
@@ -294,8 +295,8 @@ void Tsp_xslsz_frm::SpeedButton6Click()
         return;
     try {
         qv::exec(qv::conn(qv::kConnAccountSet), kDeleteLayout, {{"jmbh", jmbh}});
-    } catch (const std::exception &) {
-        qv::showInfo(QStringLiteral("恢复初始网格列时出现错误!"), this);
+    } catch (const std::exception &e) {
+        qv::showInfo(qv::failureText(e, QStringLiteral("恢复初始网格列时出现错误!")), this);
         return;
     }
     qv::showInfo(QStringLiteral("已成功恢复初始网格列,请关闭界面:%1,然后再打开即可!").arg(jmmc), this);

@@ -7,6 +7,7 @@
 #include "platform/core/messages.h"
 #include "platform/dataset/dataset.h"
 #include "platform/db/db.h"
+#include "platform/db/lock_wait.h"
 #include "platform/db/refusal.h"
 #include "shell/pickers.h"
 #include "stock/goods_structure.h"
@@ -179,8 +180,8 @@ bool expandStructure(docs::DocEditWindow *window, const QString &gzbh, double qu
         return writeStructureLines(qv::conn(), gzbh, quantity, *t, window);
     } catch (const qv::Refusal &r) {
         qv::showInfo(r.text, window);
-    } catch (const qv::DbError &) {
-        qv::showInfo(QStringLiteral("查询出现错误,可能是数据库连接中断引起的!"), window);
+    } catch (const qv::DbError &e) {
+        qv::showInfo(qv::failureText(e, QStringLiteral("查询出现错误,可能是数据库连接中断引起的!")), window);
     }
     return false;
 }

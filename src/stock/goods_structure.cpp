@@ -273,7 +273,7 @@ SavedStructure saveGoodsStructure(QSqlDatabase db, const StructureDraft &draft, 
         tx.commit();
     } catch (const DbError &e) {
         // rolled back: the components' failure told as the operator knows them
-        if (componentsFailed)
+        if (componentsFailed && !e.lockBusy())
             throw Refusal(draft.update ? QStringLiteral("保存明细时出现错误!")
                                        : QStringLiteral("保存商品编号") + refusedComponent(db, out.gzbh, fresh, freshQ)
                                              + QStringLiteral("时出现错误!"));

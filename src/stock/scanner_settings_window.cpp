@@ -4,6 +4,7 @@
 #include "platform/core/messages.h"
 #include "platform/dataset/dataset.h"
 #include "platform/db/db.h"
+#include "platform/db/lock_wait.h"
 #include "platform/grid/datagrid.h"
 #include "platform/ui/tool_button.h"
 #include "shell/query_helpers.h"
@@ -215,9 +216,9 @@ void ScannerSettingsWindow::FormCreate()
         ClientDataSet1->first();
         set_delimiter_visible();
         m_loaded = true;
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         qv::ensureConnected();
-        qv::showInfo(QStringLiteral("出现错误,可能是数据库连接中断引起的!"), this);
+        qv::showInfo(qv::failureText(e, QStringLiteral("出现错误,可能是数据库连接中断引起的!")), this);
     }
 }
 
@@ -354,9 +355,9 @@ void ScannerSettingsWindow::SpeedButton1Click()
             || !step(saveScannerColumns, QStringLiteral("保存网络列时出现错误!")))
             return;
         tx.commit();
-    } catch (const qv::DbError &) {
+    } catch (const qv::DbError &e) {
         qv::ensureConnected();
-        qv::showInfo(QStringLiteral("保存数据时出现错误!"), this);
+        qv::showInfo(qv::failureText(e, QStringLiteral("保存数据时出现错误!")), this);
         return;
     }
     qv::showInfo(QStringLiteral("数据保存成功!"), this);
@@ -419,9 +420,9 @@ void ScannerSettingsWindow::SpeedButton6Click()
         return;
     try {
         resetScannerSettings(qv::conn(), m_file);
-    } catch (const qv::DbError &) {
+    } catch (const qv::DbError &e) {
         qv::ensureConnected();
-        qv::showInfo(QStringLiteral("恢复初始状态时出现错误!"), this);
+        qv::showInfo(qv::failureText(e, QStringLiteral("恢复初始状态时出现错误!")), this);
         return;
     }
     qv::showInfo(QStringLiteral("已成功恢复,请关闭此界面,然后再打开即可!"), this);

@@ -4,6 +4,7 @@
 #include "partners/sp_rysz.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "platform/db/lock_wait.h"
 #include "shell/cur_sz.h"
 #include "shell/cur_user.h"
 #include "shell/row_color_delegate.h"
@@ -89,8 +90,8 @@ void deleteCurrentStructure(QWidget *parent, Dataset &rows)
         return;
     try {
         deleteGoodsStructure(conn(), rows.str(QStringLiteral("gzbh")));
-    } catch (const std::exception &) {
-        showInfo(QStringLiteral("删除数据时出现错误!"), parent);
+    } catch (const std::exception &e) {
+        showInfo(qv::failureText(e, QStringLiteral("删除数据时出现错误!")), parent);
         return;
     }
     // the list is read again and stays on the row number it stood on
@@ -248,8 +249,8 @@ Tsp_sp01_frm *attachGoodsView(RegisterBrowser &b, DataGrid *components, QWidget 
             if (beforeProduct)
                 beforeProduct();
             follow(&b.ADOQuery1);
-        } catch (const std::exception &) {
-            showInfo(QStringLiteral("加载商品构造表记录时出现错误!"), &b);
+        } catch (const std::exception &e) {
+            showInfo(qv::failureText(e, QStringLiteral("加载商品构造表记录时出现错误!")), &b);
         }
     });
     QObject::connect(components, &QAbstractItemView::clicked, &b,
@@ -326,10 +327,10 @@ bool Tsp_spgz_frm::componentsRead()
     try {
         get_mx();
         return true;
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         // the components shown may be another structure's: nothing is printed
         qv::ensureConnected();
-        qv::showInfo(QStringLiteral("查询出现错误,可能是数据库连接中断引起的!"), this);
+        qv::showInfo(qv::failureText(e, QStringLiteral("查询出现错误,可能是数据库连接中断引起的!")), this);
         return false;
     }
 }
@@ -382,9 +383,9 @@ void Tsp_spgz_frm::N64Click()
     try {
         get_mx();
         export_grid(QStringLiteral("Y"), N64->text(), nullptr, DBGridEh2);
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         qv::ensureConnected();
-        qv::showInfo(QStringLiteral("数据导出时发生错误!"), this);
+        qv::showInfo(qv::failureText(e, QStringLiteral("数据导出时发生错误!")), this);
     }
 }
 

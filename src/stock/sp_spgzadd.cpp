@@ -8,6 +8,7 @@
 #include "platform/core/format.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "platform/db/lock_wait.h"
 #include "platform/db/refusal.h"
 #include "platform/db/text_lengths.h"
 #include "platform/grid/datagrid.h"
@@ -203,8 +204,8 @@ Tsp_spgzadd_frm::Tsp_spgzadd_frm(QWidget *parent)
     // the attributes entered with the goods: shown from the goods, never written
     try {
         add_tssx_columns(QStringLiteral("sp"), lines->lines(), lines->grid(), QStringLiteral("N"), QStringLiteral("Z"));
-    } catch (const std::exception &) {
-        qv::showInfo(QStringLiteral("加载商品列时出现错误,可能是数据库连接中断引起的!"), this);
+    } catch (const std::exception &e) {
+        qv::showInfo(qv::failureText(e, QStringLiteral("加载商品列时出现错误,可能是数据库连接中断引起的!")), this);
     }
     // the layout is the list's lower grid's: widths and order, but a column
     // hidden there stays here to be typed into

@@ -4,6 +4,7 @@
 #include "platform/core/format.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "platform/db/lock_wait.h"
 #include "platform/db/refusal.h"
 #include "shell/cur_sz.h"
 #include "shell/option_flags.h"
@@ -155,8 +156,8 @@ void Tsp_spgzselect_frm::SpeedButton10Click()
     } catch (const qv::Refusal &r) {
         qv::showInfo(r.text, this);
         return;
-    } catch (const std::exception &) {
-        qv::showInfo(QStringLiteral("查询明细信息时出现错误!"), this);
+    } catch (const std::exception &e) {
+        qv::showInfo(qv::failureText(e, QStringLiteral("查询明细信息时出现错误!")), this);
         return;
     }
     liv_sl = -1;
@@ -174,8 +175,8 @@ void Tsp_spgzselect_frm::SpeedButton10Click()
         written = qv::stock::writeStructureLines(qv::conn(), gzbh, liv_sl, targets, this);
     } catch (const qv::Refusal &r) {
         qv::showInfo(r.text, this);
-    } catch (const std::exception &) {
-        qv::showInfo(QStringLiteral("查询明细信息时出现错误!"), this);
+    } catch (const std::exception &e) {
+        qv::showInfo(qv::failureText(e, QStringLiteral("查询明细信息时出现错误!")), this);
     }
     if (!written)
         return;

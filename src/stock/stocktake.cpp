@@ -3,6 +3,7 @@
 #include "goods/stocktake_figures.h"
 #include "login/login_state.h"
 #include "platform/db/db.h"
+#include "platform/db/lock_wait.h"
 #include "shell/cur_sz.h"
 #include "shell/sql_where.h"
 #include "documents/doc_draft.h"
@@ -275,8 +276,8 @@ std::optional<qv::Refusal> checkStocktakeLines(const QList<QVariantMap> &lines, 
                                        + QStringLiteral("不属于盘点的商品分类,请删除后再保存!"),
                                    {}, i);
         }
-    } catch (const std::exception &) {
-        return qv::Refusal(QStringLiteral("验证明细信息时出现错误!"));
+    } catch (const std::exception &e) {
+        return qv::Refusal(qv::failureText(e, QStringLiteral("验证明细信息时出现错误!")));
     }
     return std::nullopt;
 }
@@ -406,10 +407,10 @@ bool startStocktakeOn(docs::DocEditWindow *window, const StocktakeScope &scope, 
     QList<QVariantMap> rows;
     try {
         rows = stocktakeFill(qv::conn(), scope, lines->pricing().priceSource, cur_sz.spcbjsfs);
-    } catch (const qv::DbError &) {
+    } catch (const qv::DbError &e) {
         window->enableEntry(false);
         qv::ensureConnected();
-        qv::showInfo(QStringLiteral("查询商品库存信息时出现错误!"), window);
+        qv::showInfo(qv::failureText(e, QStringLiteral("查询商品库存信息时出现错误!")), window);
         return false;
     }
     qv::Dataset *ds = lines->lines();

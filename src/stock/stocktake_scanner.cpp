@@ -9,6 +9,7 @@
 #include "platform/core/messages.h"
 #include "platform/dataset/dataset.h"
 #include "platform/db/db.h"
+#include "platform/db/lock_wait.h"
 #include "platform/excel/workbook_reader.h"
 
 #include <algorithm>
@@ -689,9 +690,9 @@ ScannerRun readRecords(qv::Dataset *lines, const std::function<ScannerRun()> &re
     } catch (const RunFailure &f) {
         run.end(false);
         return {f.message};
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         run.end(false);
-        return {kImportFailed};
+        return {qv::failureText(e, kImportFailed)};
     }
 }
 

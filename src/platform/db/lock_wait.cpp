@@ -8,10 +8,15 @@ namespace qv {
 
 bool gaveUpOnLock(const DbError &e) { return e.lockBusy(); }
 
-QString failureText(const std::exception &e, const QString &otherwise)
+bool gaveUpOnLock(const std::exception &e)
 {
     const auto *db = dynamic_cast<const DbError *>(&e);
-    return db && db->lockBusy() ? db->message : otherwise;
+    return db && db->lockBusy();
+}
+
+QString failureText(const std::exception &e, const QString &otherwise)
+{
+    return gaveUpOnLock(e) ? kMsgDatabaseBusy : otherwise;
 }
 
 LockLimit::LockLimit(QSqlDatabase db, int ms) : m_db(std::move(db))

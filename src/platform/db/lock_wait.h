@@ -16,12 +16,16 @@ inline constexpr int kReadLockTimeoutMs = kLockTimeoutMs;
 
 /// The operator's text for the failure `e` of a step: kMsgDatabaseBusy when
 /// a statement gave up on another session's lock (DbError::lockBusy), else
-/// `otherwise` (the step's own failure text). For the places that tell a
-/// failed load in their own words.
+/// `otherwise` (the step's own failure text). The one rule of every place
+/// that turns a database error into a fixed text of its own (a failed load,
+/// save, approval, number, import): whatever it says for other failures, a
+/// lock given up on is said as the busy message, and the operator tries again.
 QString failureText(const std::exception &e, const QString &otherwise);
 
 /// True when `e` is the server giving up on a lock (lock_timeout, 55P03).
 bool gaveUpOnLock(const DbError &e);
+/// True when `e` is a DbError of the server giving up on a lock.
+bool gaveUpOnLock(const std::exception &e);
 
 /// Scoped: the session of `db` gives up on any lock it waits for longer than
 /// `ms` (its lock_timeout) until the guard ends, when the setting it had

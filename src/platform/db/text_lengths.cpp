@@ -1,6 +1,7 @@
 #include "platform/db/text_lengths.h"
 
 #include "platform/db/db.h"
+#include "platform/db/lock_wait.h"
 
 #include <QHash>
 #include <QMutex>
@@ -96,7 +97,7 @@ bool textTooLong(const DbError &e)
 QString saveFailureText(const std::exception &e, const QString &otherwise)
 {
     const auto *db = dynamic_cast<const DbError *>(&e);
-    return db && textTooLong(*db) ? db->message : otherwise;
+    return db && textTooLong(*db) ? db->message : failureText(e, otherwise);
 }
 
 QString textTooLongText(const QString &what, int length)

@@ -41,8 +41,9 @@ QString textTooLongMessage(const QString &serverText);
 /// constraint: `e.message` is then "文字超过了允许的长度,不能保存!(…)".
 bool textTooLong(const DbError &e);
 /// The message of a failed save: the database's own words when a text was
-/// longer than its column (never hidden behind a generic message), `otherwise`
-/// for any other failure.
+/// longer than its column (never hidden behind a generic message), the busy
+/// message when a statement gave up on another session's lock (failureText,
+/// platform/db/lock_wait.h), `otherwise` for any other failure.
 QString saveFailureText(const std::exception &e, const QString &otherwise);
 
 /// The notice of texts an upgrade cut to their lengths and not told yet:
