@@ -1,4 +1,5 @@
 #include "documents/doc_edit_window.h"
+#include "platform/ui/child_links.h"
 
 
 #include "documents/doc_draft.h"
@@ -105,7 +106,11 @@ DocEditWindow::DocEditWindow(const DocEditConfig &config, const QString &mode, Q
     d->area.addSources(this, d->config);
 }
 
-DocEditWindow::~DocEditWindow() { delete d; }
+DocEditWindow::~DocEditWindow()
+{
+    qv::cutChildLinks(this); // its children's handlers end first (docs/window-rules.md)
+    delete d;
+}
 
 const qv::DocKind &DocEditWindow::kind() const { return d->config.kind; }
 EditMode DocEditWindow::mode() const { return editModeFrom(lx); }

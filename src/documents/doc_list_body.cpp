@@ -1,4 +1,5 @@
 #include "documents/doc_list_body.h"
+#include "platform/ui/child_links.h"
 
 #include "platform/core/format.h"
 #include "platform/dataset/dataset.h"
@@ -212,6 +213,7 @@ DocListBody::DocListBody(const DocFamily &family, QWidget *parent) : QWidget(par
 
 DocListBody::~DocListBody()
 {
+    qv::cutChildLinks(this); // its children's handlers end first (docs/window-rules.md)
     // the datasets go before the grids that watch them
     disconnect(d->header, nullptr, this, nullptr);
     delete d;

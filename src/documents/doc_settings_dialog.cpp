@@ -1,4 +1,5 @@
 #include "documents/doc_settings_dialog.h"
+#include "platform/ui/child_links.h"
 #include "platform/ui/bare_dialog.h"
 
 #include "partners/sp_ry.h"
@@ -241,7 +242,11 @@ DocSettingsDialog::DocSettingsDialog(const DocSettingsConfig &config, QWidget *p
         b->setFocusPolicy(Qt::NoFocus);
 }
 
-DocSettingsDialog::~DocSettingsDialog() { freePickers(); }
+DocSettingsDialog::~DocSettingsDialog()
+{
+    qv::cutChildLinks(this); // its children's handlers end first (docs/window-rules.md)
+    freePickers();
+}
 
 // An empty name would match any child: a row without that widget has none.
 QCheckBox *DocSettingsDialog::checkBox(const QString &name) const

@@ -1,4 +1,5 @@
 #include "documents/doc_settlement_picker.h"
+#include "platform/ui/child_links.h"
 
 #include "documents/doc_family_descriptor.h"
 #include "documents/doc_list_window.h"
@@ -220,7 +221,11 @@ SettlementPicker::SettlementPicker(const SettlementPickerConfig &config, const S
         QTimer::singleShot(0, this, &QDialog::reject);
 }
 
-SettlementPicker::~SettlementPicker() { delete m_find.data(); }
+SettlementPicker::~SettlementPicker()
+{
+    qv::cutChildLinks(this); // its children's handlers end first (docs/window-rules.md)
+    delete m_find.data();
+}
 
 bool SettlementPicker::FormCreate()
 {

@@ -1,4 +1,5 @@
 #include "documents/doc_source_picker.h"
+#include "platform/ui/child_links.h"
 
 #include "documents/doc_edit_window.h"
 #include "documents/doc_family_descriptor.h"
@@ -305,6 +306,7 @@ SourcePicker::SourcePicker(const SourcePickerConfig &config, QWidget *parent) : 
 
 SourcePicker::~SourcePicker()
 {
+    qv::cutChildLinks(this); // its children's handlers end first (docs/window-rules.md)
     delete m_find.data();
 }
 

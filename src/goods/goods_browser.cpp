@@ -1,4 +1,5 @@
 #include "goods/goods_browser.h"
+#include "platform/ui/child_links.h"
 
 #include "goods/goods_grid.h"
 #include "goods/sp_sp01.h"
@@ -231,6 +232,9 @@ Tsp_spfind_frm *GoodsBrowser::queryDialog() const
 {
     return qobject_cast<Tsp_spfind_frm *>(qv::sharedDialog(kQueryDialogKey));
 }
+
+// its children's handlers end first (docs/window-rules.md)
+GoodsPickerDialog::~GoodsPickerDialog() { qv::cutChildLinks(this); }
 
 GoodsPickerDialog::GoodsPickerDialog(const QString &name, QWidget *parent)
     : QDialog(parent), GoodsBrowser(this, true)

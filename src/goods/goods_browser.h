@@ -123,6 +123,7 @@ public:
 
 protected:
     GoodsPickerDialog(const QString &name, QWidget *parent);
+    ~GoodsPickerDialog() override;
     /// Lays out the tool bar, made by `addButtons` between 全部 and 选中, and
     /// the browser; wires the common buttons, the grid's double click and
     /// Enter to choose().

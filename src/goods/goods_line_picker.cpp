@@ -1,4 +1,5 @@
 #include "goods/goods_line_picker.h"
+#include "platform/ui/child_links.h"
 
 #include "goods/sp_sp01.h"
 #include "platform/core/format.h"
@@ -182,6 +183,7 @@ GoodsLinePicker::GoodsLinePicker(const GoodsLinePickerConfig &config, QWidget *p
 
 GoodsLinePicker::~GoodsLinePicker()
 {
+    qv::cutChildLinks(this); // its children's handlers end first (docs/window-rules.md)
     delete m_find.data();
 }
 

@@ -1,5 +1,6 @@
 #include "goods/link_register.h"
 #include "goods/goods_browser.h"
+#include "platform/ui/child_links.h"
 
 #include "goods/goods_conditions.h"
 #include "goods/link_register_edit.h"
@@ -193,7 +194,11 @@ LinkRegisterWindow::LinkRegisterWindow(const LinkRegisterConfig &config, const Q
         QTimer::singleShot(0, this, &QDialog::reject);
 }
 
-LinkRegisterWindow::~LinkRegisterWindow() { delete m_find.data(); }
+LinkRegisterWindow::~LinkRegisterWindow()
+{
+    qv::cutChildLinks(this); // its children's handlers end first (docs/window-rules.md)
+    delete m_find.data();
+}
 
 LinkQueryDialog *LinkRegisterWindow::queryDialog() const { return m_find; }
 

@@ -1,4 +1,5 @@
 #include "login/settings_dialog.h"
+#include "platform/ui/child_links.h"
 
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
@@ -13,6 +14,9 @@ namespace qv::login {
 void openSettingsHelp(const QString &caption) {
   qv::openHelpTopic(QStringLiteral("系统设置\\系统初始设置\\") + caption);
 }
+
+// its children's handlers end first (docs/window-rules.md)
+SettingsDialog::~SettingsDialog() { qv::cutChildLinks(this); }
 
 SettingsDialog::SettingsDialog(const QString &name, const QString &caption,
                                QWidget *parent)

@@ -28,6 +28,7 @@ public:
 
 protected:
   SettingsDialog(const QString &name, const QString &caption, QWidget *parent);
+  ~SettingsDialog() override;
   /// Makes the three buttons (after the window's own boxes, so that these
   /// come first in the tab order) and answers their row.
   QHBoxLayout *buttonRow();

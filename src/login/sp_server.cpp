@@ -1,4 +1,5 @@
 #include "login/sp_server.h"
+#include "platform/ui/child_links.h"
 
 #include "login/connection.h"
 #include "login/login_flow.h"
@@ -212,6 +213,7 @@ Tsp_server_frm::Tsp_server_frm(QWidget *parent) : QWidget(parent, Qt::Window)
 
 Tsp_server_frm::~Tsp_server_frm()
 {
+    qv::cutChildLinks(this); // its children's handlers end first (docs/window-rules.md)
     if (sp_server_frm == this)
         sp_server_frm = nullptr;
 }

@@ -1,4 +1,5 @@
 #include "messaging/send_run_window.h"
+#include "platform/ui/child_links.h"
 
 #include "documents/doc_list_window.h"
 #include "documents/doc_source_picker.h"
@@ -331,7 +332,8 @@ SendRunWindow::SendRunWindow(const SendRunForm &form, docs::DocListWindow *list,
     }
 }
 
-SendRunWindow::~SendRunWindow() = default;
+// its children's handlers end first (docs/window-rules.md)
+SendRunWindow::~SendRunWindow() { qv::cutChildLinks(this); }
 
 QString SendRunWindow::addressField() const
 {

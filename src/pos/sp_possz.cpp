@@ -1,4 +1,5 @@
 #include "pos/sp_possz.h"
+#include "platform/ui/child_links.h"
 #include "platform/ui/bare_dialog.h"
 #include "platform/ui/aqua_box.h"
 
@@ -175,6 +176,7 @@ Tsp_possz_frm::Tsp_possz_frm(QWidget *parent) : QDialog(parent)
 
 Tsp_possz_frm::~Tsp_possz_frm()
 {
+    qv::cutChildLinks(this); // its children's handlers end first (docs/window-rules.md)
     delete m_picker;
     if (sp_possz_frm == this)
         sp_possz_frm = nullptr;

@@ -1,4 +1,5 @@
 #include "pos/sp_posxs.h"
+#include "platform/ui/child_links.h"
 
 #include "goods/goods_line_picker.h"
 #include "goods/sp_spkcselect.h"
@@ -172,6 +173,7 @@ Tsp_posxs_frm::Tsp_posxs_frm(QWidget *parent) : QDialog(parent)
 
 Tsp_posxs_frm::~Tsp_posxs_frm()
 {
+    qv::cutChildLinks(this); // its children's handlers end first (docs/window-rules.md)
     m_dialogs.reset();
     clearHotKeys();
     delete m_stock;

@@ -1,4 +1,5 @@
 #include "pos/sp_posxs_bb.h"
+#include "platform/ui/child_links.h"
 
 #include "documents/doc_list_body.h"
 #include "platform/core/messages.h"
@@ -106,7 +107,8 @@ PosShiftList::PosShiftList(const docs::DocFamily &family, const ShiftListShape &
     m_created = FormCreate();
 }
 
-PosShiftList::~PosShiftList() = default;
+// its children's handlers end first (docs/window-rules.md)
+PosShiftList::~PosShiftList() { qv::cutChildLinks(this); }
 
 qv::Dataset *PosShiftList::headerQuery() const { return m_body->headerQuery(); }
 qv::Dataset *PosShiftList::lineQuery() const { return m_body->lineQuery(); }

@@ -1,4 +1,5 @@
 #include "pos/sp_qbpossz.h"
+#include "platform/ui/child_links.h"
 #include "platform/ui/bare_dialog.h"
 
 #include "platform/ui/tool_button.h"
@@ -177,6 +178,7 @@ Tsp_qbpossz_frm::Tsp_qbpossz_frm(QWidget *parent) : QDialog(parent)
 
 Tsp_qbpossz_frm::~Tsp_qbpossz_frm()
 {
+    qv::cutChildLinks(this); // its children's handlers end first (docs/window-rules.md)
     if (sp_qbpossz_frm == this)
         sp_qbpossz_frm = nullptr;
 }

@@ -1,4 +1,5 @@
 #include "registers/flat_register.h"
+#include "platform/ui/child_links.h"
 #include "platform/ui/bare_dialog.h"
 
 #include "platform/core/messages.h"
@@ -208,6 +209,7 @@ FlatRegisterPanel::FlatRegisterPanel(const FlatRegisterConfig &config, bool pick
 
 FlatRegisterPanel::~FlatRegisterPanel()
 {
+    qv::cutChildLinks(this); // its children's handlers end first (docs/window-rules.md)
     // the list window's close frees the query dialog it shares with the pickers
     if (!m_picker)
         freeQueryDialog();
@@ -436,6 +438,9 @@ void FlatPicker::done(int r)
 }
 
 // --- edit window ----------------------------------------------------------------------------
+
+// its children's handlers end first (docs/window-rules.md)
+FlatEditWindow::~FlatEditWindow() { qv::cutChildLinks(this); }
 
 FlatEditWindow::FlatEditWindow(const FlatRegisterConfig &config, QWidget *parent) : QDialog(parent), m_config(config)
 {
@@ -801,6 +806,9 @@ bool FlatEditWindow::eventFilter(QObject *watched, QEvent *event)
 }
 
 // --- query dialog -----------------------------------------------------------------------------
+
+// its children's handlers end first (docs/window-rules.md)
+FlatQueryDialog::~FlatQueryDialog() { qv::cutChildLinks(this); }
 
 FlatQueryDialog::FlatQueryDialog(const FlatRegisterConfig &config, QWidget *parent) : QDialog(parent), m_config(config)
 {

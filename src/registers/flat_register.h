@@ -233,6 +233,7 @@ class FlatEditWindow : public QDialog {
     Q_OBJECT
 public:
     FlatEditWindow(const FlatRegisterConfig &config, QWidget *parent);
+    ~FlatEditWindow() override;
 
     QString lx = QStringLiteral("add");       ///< "add", "update" or "look"
     Dataset *ADOQuery_gd_temp = nullptr;      ///< the opener's rows
@@ -317,6 +318,7 @@ class FlatQueryDialog : public QDialog {
     Q_OBJECT
 public:
     FlatQueryDialog(const FlatRegisterConfig &config, QWidget *parent);
+    ~FlatQueryDialog() override;
     Dataset *ADOQuery_gd_temp = nullptr;
 
     void FormShow();

@@ -1,4 +1,5 @@
 #include "registers/tree_register.h"
+#include "platform/ui/child_links.h"
 
 #include "platform/core/messages.h"
 #include "platform/db/lock_wait.h"
@@ -81,6 +82,9 @@ QString drawTreeCode(QSqlDatabase db, const TreeRegisterConfig &config, const QS
 }
 
 // --- body -------------------------------------------------------------------------
+
+// its children's handlers end first (docs/window-rules.md)
+TreeRegisterBody::~TreeRegisterBody() { qv::cutChildLinks(this); }
 
 TreeRegisterBody::TreeRegisterBody(const TreeRegisterConfig &config, bool picker, QWidget *parent)
     : QWidget(parent), m_config(config), m_picker(picker)

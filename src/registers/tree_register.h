@@ -70,6 +70,7 @@ class TreeRegisterBody : public QWidget {
     Q_OBJECT
 public:
     TreeRegisterBody(const TreeRegisterConfig &config, bool picker, QWidget *parent);
+    ~TreeRegisterBody() override;
 
     /// Creation: caption, rights, tree loaded, root selected, tree expanded.
     /// False after a failure (the message has been shown).

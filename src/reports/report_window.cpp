@@ -1,5 +1,6 @@
 #include "reports/report_window.h"
 #include "platform/ui/aqua_box.h"
+#include "platform/ui/child_links.h"
 
 #include "documents/doc_family_descriptor.h"
 #include "login/login_state.h"
@@ -916,6 +917,9 @@ void ReportWindow::openFirstRows()
 
 ReportWindow::~ReportWindow()
 {
+    // the grid's scroll bar fetches from the query freed below: its handler
+    // ends first (and so every handler of the window's children)
+    qv::cutChildLinks(this);
     settleRows(true);
     // the rows go before the grid and the goods view that watch them
     disconnect(&ADOQuery1, nullptr, this, nullptr);

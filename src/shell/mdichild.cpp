@@ -1,5 +1,6 @@
 #include "shell/mdichild.h"
 
+#include "platform/ui/child_links.h"
 #include "shell/help_window.h"
 #include "shell/main_window_host.h"
 
@@ -31,9 +32,11 @@ MdiChild::MdiChild(const QString &name, const QString &caption) : m_body(new QWi
 
 MdiChild::~MdiChild()
 {
-    // the sub-window's own destructor still changes its state: no slot of
-    // this class may run then
+    // the sub-window's own destructor still changes its state, and its
+    // children still signal as they go (a grid emptied, the focus leaving a
+    // box): no slot or handler of the window may run then
     disconnect(this, &QMdiSubWindow::windowStateChanged, this, nullptr);
+    qv::cutChildLinks(this);
     liveChildren().removeOne(this);
     if (m_clearInstance)
         m_clearInstance();

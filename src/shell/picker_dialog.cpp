@@ -1,9 +1,13 @@
 #include "shell/picker_dialog.h"
+#include "platform/ui/child_links.h"
 
 #include "platform/core/messages.h"
 #include "shell/dialog_keys.h"
 
 namespace qv {
+
+// its children's handlers end first (docs/window-rules.md)
+PickerDialog::~PickerDialog() { qv::cutChildLinks(this); }
 
 PickerDialog::PickerDialog(QWidget *parent) : QDialog(parent) {}
 

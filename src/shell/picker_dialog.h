@@ -49,6 +49,7 @@ public:
 
 protected:
     explicit PickerDialog(QWidget *parent);
+    ~PickerDialog() override;
     /// A choice: keeps `answer` and closes with accept.
     void acceptChoice(std::any answer);
     /// Enter in `boxes` runs `ok` (the picker's 确定; in a combo box only

@@ -89,14 +89,20 @@ void Tsp_jdt_frm::keyPressEvent(QKeyEvent *event)
 
 namespace qv {
 
-ProgressRun::ProgressRun(int maximum, const QString &label)
+ProgressRun::ProgressRun(int maximum, const QString &label) { open(qMax(1, maximum), label); }
+
+ProgressRun::ProgressRun(Unmeasured, const QString &label) { open(0, label); }
+
+void ProgressRun::open(int barMaximum, const QString &label)
 {
     delete sp_jdt_frm;
     // a window of its own: its owner is disabled below, which would disable a child
     sp_jdt_frm = new Tsp_jdt_frm(nullptr);
     if (!label.isEmpty())
         sp_jdt_frm->Label1->setText(label);
-    sp_jdt_frm->ProgressBar1->setRange(0, qMax(1, maximum));
+    // the dialog is whole before it shows: its first showing turns the event
+    // loop, where the operator may already press 中断
+    sp_jdt_frm->ProgressBar1->setRange(0, barMaximum);
     sp_jdt_frm->ProgressBar1->setValue(0);
     const QList<QWidget *> tops = QApplication::topLevelWidgets();
     // disabling takes the focus out of a window, and out of the windows it
@@ -208,8 +214,9 @@ bool runStoppable(const QString &label, std::function<void()> work)
 
 bool runStoppable(const QString &label, std::function<void(const StopAsked &stopped)> work)
 {
-    ProgressRun progress(1, label);
-    sp_jdt_frm->ProgressBar1->setRange(0, 0); // no measure of the work: the bar runs too
+    ProgressRun progress(ProgressRun::Unmeasured{}, label); // no measure of the work: the bar runs too
+    if (progress.stopped())
+        return false; // 中断 while the dialog opened: nothing started
     auto state = std::make_shared<StoppableWork>();
     QEventLoop loop;
     state->waiting = &loop;

@@ -59,9 +59,12 @@ namespace qv {
 class ProgressRun {
 public:
     static constexpr int kRefreshMs = 100;
+    /// Work without a measure: the bar runs from the moment the dialog shows.
+    struct Unmeasured {};
 
     /// `label`: the dialog's text over its bar (default "进度"), shown from the start.
     explicit ProgressRun(int maximum, const QString &label = QString());
+    ProgressRun(Unmeasured, const QString &label);
     ~ProgressRun();
     ProgressRun(const ProgressRun &) = delete;
     ProgressRun &operator=(const ProgressRun &) = delete;
@@ -72,6 +75,9 @@ public:
     void setRefresh(std::function<void()> refresh) { m_refresh = std::move(refresh); }
 
 private:
+    /// Shows the dialog with its bar over 0..`barMaximum` (0: running).
+    void open(int barMaximum, const QString &label);
+
     QList<QPointer<QWidget>> m_disabled;
     QList<QPointer<QWidget>> m_focus; ///< the focus of each window as the run began
     std::function<void()> m_refresh;
@@ -103,8 +109,11 @@ private:
 };
 
 /// Runs `work` on a worker thread inside the progress dialog of a
-/// ProgressRun: `label` over the busy indicator, the bar idle, 中断&Q
-/// working and the rest of the program disabled while the event loop turns.
+/// ProgressRun: `label` over the busy indicator, the bar running from the
+/// moment the dialog shows, 中断&Q working and the rest of the program
+/// disabled while the event loop turns. 中断 pressed while the dialog opens
+/// (its first showing turns the event loop) ends the call before the work
+/// starts.
 /// True once `work` has finished (an exception it threw is rethrown here);
 /// false as soon as the operator pressed 中断: the call returns at once and
 /// `work` runs on, on its own thread, what it makes unused: to its end, or

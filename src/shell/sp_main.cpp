@@ -1,4 +1,5 @@
 #include "shell/sp_main.h"
+#include "platform/ui/child_links.h"
 #include "platform/ui/whole_tab_bar.h"
 #include "shell/handler_guard.h"
 
@@ -153,6 +154,7 @@ Tsp_main_frm::Tsp_main_frm(QWidget *parent)
 
 Tsp_main_frm::~Tsp_main_frm()
 {
+    qv::cutChildLinks(this); // its children's handlers end first (docs/window-rules.md)
     // children are destroyed without their close handlers (they only clear their globals)
     if (sp_main_frm == this)
         sp_main_frm = nullptr;

@@ -1,4 +1,5 @@
 #include "shell/sp_record_edit.h"
+#include "platform/ui/child_links.h"
 #include "shell/sp_grid_public.h"
 
 #include "platform/core/messages.h"
@@ -22,6 +23,9 @@
 #include <stdexcept>
 
 namespace qv {
+
+// its children's handlers end first (docs/window-rules.md)
+RecordEditDialog::~RecordEditDialog() { qv::cutChildLinks(this); }
 
 RecordEditDialog::RecordEditDialog(const Captions &captions, QWidget *parent)
     : QDialog(parent), m_captions(captions), m_buttons(new QWidget(this))

@@ -29,6 +29,7 @@ public:
         QString helpTopic;         ///< "基础信息\\人员\\人员信息"
     };
     RecordEditDialog(const Captions &captions, QWidget *parent = nullptr);
+    ~RecordEditDialog() override;
 
     QString lx = QStringLiteral("add");  ///< "add", "update" or "look"
     Dataset *ADOQuery_gd_temp = nullptr; ///< the opener's rows

@@ -1,4 +1,5 @@
 #include "shell/sp_register_browser.h"
+#include "platform/ui/child_links.h"
 #include "shell/shared_dialog.h"
 #include "shell/field_labels.h"
 #include "platform/ui/bare_dialog.h"
@@ -70,6 +71,9 @@ QString numberMask(const QString &kind)
 } // namespace
 
 // --- query dialog frame ------------------------------------------------------------
+
+// its children's handlers end first (docs/window-rules.md)
+RegisterQueryDialog::~RegisterQueryDialog() { qv::cutChildLinks(this); }
 
 RegisterQueryDialog::RegisterQueryDialog(const QString &table, QWidget *parent)
     : QDialog(parent), m_select(QStringLiteral("select * from ") + table), m_orderBy(QStringLiteral("id desc")),
@@ -488,6 +492,7 @@ void RegisterBrowser::applyCurrencyColumn()
 
 RegisterBrowser::~RegisterBrowser()
 {
+    qv::cutChildLinks(this); // its children's handlers end first (docs/window-rules.md)
     // the list window's close frees the query dialog it shares with the pickers
     if (!m_picker)
         freeQueryDialog();

@@ -67,6 +67,7 @@ class RegisterQueryDialog : public QDialog {
     Q_OBJECT
 public:
     RegisterQueryDialog(const QString &table, QWidget *parent = nullptr);
+    ~RegisterQueryDialog() override;
     Dataset *ADOQuery_gd_temp = nullptr;
     /// The statement the conditions go into: "<select><where> order by <orderBy>"
     /// (from the table's constructor: "select * from <table>", "id desc").

@@ -7,6 +7,7 @@
 #include "support/crafted_workbooks.h"
 #include "support/peak_memory.h"
 #include "support/sheets.h"
+#include "support/ui.h"
 #include "shell/cur_sz.h"
 
 #include "partners/register_numbering.h"
@@ -15,7 +16,6 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QProgressBar>
-#include <QTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -349,10 +349,7 @@ TEST_F(GoodsImportTest, StopWhileReadingImportsNothing)
         sheet << sheetRow({{"商品名称", QStringLiteral("货品%1").arg(i)}, {"库存单位", "个"}});
     const QString path = book(sheet, "read.xls");
     QString shown = "no progress window";
-    // the first turn of the event loop comes once the progress window shows
-    QTimer::singleShot(0, [&shown] {
-        if (!sp_jdt_frm)
-            return;
+    qvtest::OnProgressShown press([&shown] {
         shown = sp_jdt_frm->Label1->text();
         sp_jdt_frm->SpeedButton2->click();
     });

@@ -21,7 +21,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -593,8 +592,7 @@ TEST_F(GridRoutines, ProgressDialogStopAbandonsTheWorkbook)
     window.show();
     const QString file = m_home + QStringLiteral("/stopped.xlsx");
     bool sawDisabled = false;
-    QTimer::singleShot(0, [&] {
-        ASSERT_NE(sp_jdt_frm, nullptr);
+    auto press = std::make_unique<qvtest::OnProgressShown>([&] {
         EXPECT_EQ(sp_jdt_frm->windowTitle(), QStringLiteral("进度"));
         EXPECT_EQ(sp_jdt_frm->temp_stop, QStringLiteral("N"));
         EXPECT_EQ(sp_jdt_frm->ProgressBar1->maximum(), 4);
@@ -603,6 +601,8 @@ TEST_F(GridRoutines, ProgressDialogStopAbandonsTheWorkbook)
     });
     ds.moveTo(2);
     export_grid_excel(QStringLiteral("N"), file, grid, QStringLiteral("Y"), QStringLiteral("Y"));
+    EXPECT_EQ(press->shown, 1);
+    press.reset();
     EXPECT_TRUE(sawDisabled) << "the other windows wait while the loop runs";
     EXPECT_TRUE(window.isEnabled());
     EXPECT_FALSE(QFile::exists(file));

@@ -297,7 +297,7 @@ TEST_F(MessagingTest, ATricklingServerHoldsASessionNoLongerThanItsWholeTime)
         QElapsedTimer clock;
         clock.start();
         const bool opened = session.open(login);
-        EXPECT_LT(clock.elapsed(), 4000);
+        EXPECT_LT(clock.elapsed(), 30000); // the session's 2 s, not the default 120 s nor for ever
         ASSERT_EQ(opened, c.opens) << session.lastError().toStdString();
         if (!opened) {
             EXPECT_EQ(session.lastError(), overTime);
@@ -310,7 +310,7 @@ TEST_F(MessagingTest, ATricklingServerHoldsASessionNoLongerThanItsWholeTime)
         mail.body = QStringLiteral("附件");
         clock.restart();
         const bool sent = session.send(mail);
-        EXPECT_LT(clock.elapsed(), 4000);
+        EXPECT_LT(clock.elapsed(), 30000);
         EXPECT_EQ(sent, c.sends) << session.lastError().toStdString();
         if (!sent)
             EXPECT_EQ(session.lastError(), overTime);

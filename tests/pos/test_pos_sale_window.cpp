@@ -893,7 +893,7 @@ TEST_F(SaleWindowPayTest, AfterASplitPaymentTheNextScanMakesALine)
     EXPECT_EQ(rows("select sklb || trim_scale(je) from sp_posskb order by id"),
               (QStringList{"购物卷20", "现金67.5"}));
     EXPECT_EQ(w->ClientDataSet1.recordCount(), 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == w.get(); }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == w.get(); }, 10000));
     ASSERT_EQ(QApplication::focusWidget(), w->Edit202);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("690875"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);

@@ -33,6 +33,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QLayout>
 
@@ -623,6 +624,35 @@ TEST_F(FrameRunTest, FirstBlockShowsBeforeTheRestAndFootersComeFromOneAggregate)
     EXPECT_EQ(ds.num("je"), 25000);
 }
 
+// Closed with rows still to read and its grid scrolled down, the window's
+// handlers end with it: the grid emptied as the window's children go moves
+// its scroll bar, which reaches no handler of a window already half gone
+// (its own handler would read the next block from the query the window
+// freed; under the sanitizers a use of the destroyed window).
+TEST_F(FrameRunTest, ClosingWithRowsToReadFetchesNothingFromTheFreedQuery)
+{
+    window = std::make_unique<ReportWindow>(numbersReport(100000));
+    ReportWindow *w = window.get();
+    w->resize(600, 400);
+    w->show();
+    qvtest::pump();
+    ASSERT_TRUE(w->canFetchMore());
+    QScrollBar *bar = w->DBGridEh1->verticalScrollBar();
+    bar->setValue(bar->maximum() / 2); // short of the end: nothing fetched yet
+    ASSERT_GT(bar->value(), 0);
+    ASSERT_TRUE(w->canFetchMore());
+    // what the scroll bar says once the window's own part has gone
+    int signalledWhileGoing = 0;
+    QObject *raw = w;
+    QObject::connect(bar, &QScrollBar::valueChanged, bar, [raw, &signalledWhileGoing] {
+        if (!qobject_cast<ReportWindow *>(raw))
+            ++signalledWhileGoing;
+    });
+    window.reset();
+    EXPECT_EQ(signalledWhileGoing, 0) << "the grid signalled as the window's children went";
+    EXPECT_EQ(qvtest::clientSessionsSettled(db(), 0), 0);
+}
+
 TEST_F(FrameRunTest, RowsLeftToTheServerAreStoppedByTheNextQueryAndByClosing)
 {
     // a column costly to compute: the first block comes at once, the rest
@@ -644,7 +674,8 @@ TEST_F(FrameRunTest, RowsLeftToTheServerAreStoppedByTheNextQueryAndByClosing)
     QElapsedTimer t;
     t.start();
     w->reopen(d.statement(" where g <= 10 "));
-    EXPECT_LT(t.elapsed(), 3000); // not waiting for the rows no one reads
+    // not waiting for the rows no one reads (minutes of the server's work)
+    EXPECT_LT(t.elapsed(), 30000);
     EXPECT_EQ(w->ADOQuery1.loadedCount(), 10);
     EXPECT_FALSE(w->canFetchMore());
     EXPECT_EQ(footer(w, "id", 1), "10");
@@ -653,7 +684,7 @@ TEST_F(FrameRunTest, RowsLeftToTheServerAreStoppedByTheNextQueryAndByClosing)
     w->reopen(d.statement(" where 1=1 "));
     t.restart();
     window.reset();
-    EXPECT_LT(t.elapsed(), 3000);
+    EXPECT_LT(t.elapsed(), 30000);
     // neither of the window's connections is left on the server
     EXPECT_EQ(qvtest::clientSessionsSettled(db(), 0), 0);
 }

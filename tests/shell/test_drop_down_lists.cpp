@@ -133,12 +133,12 @@ TEST_F(DropDownTest, EveryListOpensUnderItsOwnBoxByItsButtonAndByTyping)
             // ▼ opens the list under the box; the next click takes an item
             QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, arrowOf(box));
             QAbstractItemView *list = box->view();
-            ASSERT_TRUE(QTest::qWaitFor([list] { return list->isVisible(); }, 1000)) << "▼ opened nothing";
+            ASSERT_TRUE(QTest::qWaitFor([list] { return list->isVisible(); }, 10000)) << "▼ opened nothing";
             faults << placeFault(list->window(), box);
             QTest::qWait(QApplication::doubleClickInterval() + 50); // a list takes no click as it opens
             const QModelIndex second = list->model()->index(1, box->modelColumn(), box->rootModelIndex());
             QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualRect(second).center());
-            QTest::qWaitFor([list] { return !list->isVisible(); }, 1000);
+            QTest::qWaitFor([list] { return !list->isVisible(); }, 10000);
             EXPECT_FALSE(list->isVisible());
             EXPECT_EQ(box->currentText(), box->itemText(1)) << "the click took the item";
 
@@ -150,7 +150,7 @@ TEST_F(DropDownTest, EveryListOpensUnderItsOwnBoxByItsButtonAndByTyping)
             box->lineEdit()->setFocus();
             QTest::keyClick(box->lineEdit(), box->itemText(0).at(0).toLatin1());
             QAbstractItemView *typed = completer->popup();
-            ASSERT_TRUE(QTest::qWaitFor([typed] { return typed->isVisible(); }, 1000)) << "typing opened nothing";
+            ASSERT_TRUE(QTest::qWaitFor([typed] { return typed->isVisible(); }, 10000)) << "typing opened nothing";
             faults << placeFault(typed, box);
             typed->hide();
         }

@@ -1532,7 +1532,9 @@ TEST_F(LayoutTest, AWindowOpenedMaximisedIsMaximisedAgainAfterTheWindowManagersF
     EXPECT_FALSE(edit.windowState() & Qt::WindowMaximized);
     // after the opening the window manager's word stays too
     edit.setWindowState(Qt::WindowMaximized);
-    QTest::qWait(1700);
+    ASSERT_TRUE(QTest::qWaitFor([&edit] { return !edit.findChild<QObject *>(QStringLiteral("qv_keep_maximised")); },
+                                60000))
+        << "the opening never ended";
     edit.overrideWindowState(Qt::WindowNoState);
     qvtest::pump();
     EXPECT_FALSE(edit.windowState() & Qt::WindowMaximized);

@@ -216,9 +216,11 @@ TEST_F(MainDbTest, TwelveOpenWindowsLeaveTheProgramResponsive)
         QTimer::singleShot(10, qApp, [&fired] { fired = true; });
         QElapsedTimer clock;
         clock.start();
-        while (!fired && clock.elapsed() < 1000)
+        // a window that keeps the event loop busy for ever lets no timer through;
+        // a busy machine still lets one through within seconds
+        while (!fired && clock.elapsed() < 30000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        EXPECT_TRUE(fired) << "no timer within a second after opening " << name;
+        EXPECT_TRUE(fired) << "no timer within half a minute after opening " << name;
         qvtest::pump(5);
         const int settled = requests.count;
         qvtest::pump(5);

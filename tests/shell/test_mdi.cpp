@@ -5,6 +5,7 @@
 #include "platform/ui/message_boxes.h"
 #include "shell/cur_user.h"
 #include "shell/sp_zjm.h"
+#include "platform/ui/child_links.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -507,6 +508,66 @@ TEST_F(MdiTest, TabStripShowsWholeTabsAndReachesEveryTabWhole)
         }
     }
     EXPECT_EQ(seen.size(), strip->count());
+}
+
+// A child that signals as it goes (as a grid emptied, a page taken off a
+// stack or a box losing the focus do) reaches no handler of its window once
+// the window's destruction began: the frames cut the links first. A
+// connection of the child to anyone else stays.
+struct BoxSignallingAsItGoes : QLineEdit {
+    using QLineEdit::QLineEdit;
+    ~BoxSignallingAsItGoes() override { emit textEdited(QStringLiteral("gone")); }
+};
+
+struct Counts {
+    int whole = 0;   ///< handler runs on the whole window
+    int gone = 0;    ///< handler runs once the window's own part went
+    int outside = 0; ///< the signal reaching an object outside the window
+};
+
+/// Connects `box`'s signal to `window` (the probe type `W`) and to `outside`.
+template <class W>
+void linkProbe(W *window, QLineEdit *box, QObject *outside, Counts *counts)
+{
+    QObject *self = window;
+    QObject::connect(box, &QLineEdit::textEdited, window, [self, counts] {
+        if (qobject_cast<W *>(self))
+            ++counts->whole;
+        else
+            ++counts->gone;
+    });
+    QObject::connect(box, &QLineEdit::textEdited, outside, [counts] { ++counts->outside; });
+}
+
+TEST(ChildLinks, AChildSignallingAsItGoesReachesNoHandlerOfItsWindow)
+{
+    QObject outside;
+    {
+        // an MDI window: its frame cuts the links
+        Counts counts;
+        auto *window = new MdiChild(QStringLiteral("probe_frm"), QStringLiteral("probe"));
+        auto *box = new BoxSignallingAsItGoes(window->body());
+        linkProbe(window, box, &outside, &counts);
+        emit box->textEdited(QStringLiteral("typed"));
+        delete window;
+        EXPECT_EQ(counts.whole, 1);
+        EXPECT_EQ(counts.gone, 0) << "an MDI window's handler ran as it went";
+        EXPECT_EQ(counts.outside, 2) << "the link to another object stays";
+    }
+    {
+        // a window of its own cutting them first in its destructor
+        struct OwnDialog : QDialog {
+            ~OwnDialog() override { qv::cutChildLinks(this); }
+        };
+        Counts counts;
+        auto *window = new OwnDialog;
+        auto *box = new BoxSignallingAsItGoes(new QWidget(window));
+        linkProbe<QDialog>(window, box, &outside, &counts);
+        delete window;
+        EXPECT_EQ(counts.whole, 0);
+        EXPECT_EQ(counts.gone, 0) << "a dialog's handler ran as it went";
+        EXPECT_EQ(counts.outside, 1);
+    }
 }
 
 } // namespace

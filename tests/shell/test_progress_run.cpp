@@ -2,12 +2,12 @@
 // inside the progress window: 中断 answers at once however long the work
 // takes, and a finished piece of work hands back its outcome.
 #include "shell/sp_jdt.h"
+#include "support/ui.h"
 
 #include <gtest/gtest.h>
 
 #include <QLabel>
 #include <QProgressBar>
-#include <QTimer>
 #include <QToolButton>
 
 #include <atomic>
@@ -25,14 +25,18 @@ TEST(StoppableWork, StopAnswersAtOnceWhileTheWorkIsStuck)
     auto finished = std::make_shared<std::atomic<bool>>(false);
     QString label;
     bool busyBar = false;
-    QTimer::singleShot(50, [&] {
-        if (!sp_jdt_frm)
-            return;
-        label = sp_jdt_frm->Label1->text();
-        busyBar = sp_jdt_frm->ProgressBar1->maximum() == 0;
-        sp_jdt_frm->SpeedButton2->click();
-    });
-    const bool done = qv::runStoppable(QStringLiteral("正在读取Excel文件..."), [open, finished] {
+    // 中断 is pressed once the work is under way: the work itself asks the
+    // interface thread, whose event loop then waits on the stuck work
+    QObject context;
+    const bool done = qv::runStoppable(QStringLiteral("正在读取Excel文件..."), [open, finished, &context, &label, &busyBar] {
+        QMetaObject::invokeMethod(
+            &context, [&label, &busyBar] {
+                ASSERT_NE(sp_jdt_frm, nullptr);
+                label = sp_jdt_frm->Label1->text();
+                busyBar = sp_jdt_frm->ProgressBar1->maximum() == 0;
+                sp_jdt_frm->SpeedButton2->click();
+            },
+            Qt::QueuedConnection);
         open.wait();
         *finished = true;
     });
@@ -49,6 +53,28 @@ TEST(StoppableWork, StopAnswersAtOnceWhileTheWorkIsStuck)
     EXPECT_EQ(value, 7);
     EXPECT_THROW(qv::runStoppable(QStringLiteral("x"), [] { throw std::runtime_error("unreadable"); }),
                  std::runtime_error);
+    EXPECT_EQ(sp_jdt_frm, nullptr);
+}
+
+// 中断 pressed the moment the dialog shows, before the run goes on to its
+// work: the dialog shows whole, its bar already running, and the work never
+// starts.
+TEST(StoppableWork, StopWhileTheDialogOpensStartsNoWork)
+{
+    QString label;
+    bool busyBar = false;
+    qvtest::OnProgressShown press([&label, &busyBar] {
+        label = sp_jdt_frm->Label1->text();
+        busyBar = sp_jdt_frm->ProgressBar1->maximum() == 0;
+        sp_jdt_frm->SpeedButton2->click();
+    });
+    auto started = std::make_shared<std::atomic<bool>>(false);
+    const bool done = qv::runStoppable(QStringLiteral("正在读取Excel文件..."), [started] { *started = true; });
+    ASSERT_EQ(press.shown, 1) << "the dialog showed";
+    EXPECT_EQ(label, QStringLiteral("正在读取Excel文件..."));
+    EXPECT_TRUE(busyBar) << "the bar runs from the first showing";
+    EXPECT_FALSE(done);
+    EXPECT_FALSE(*started) << "no work starts once 中断 was pressed";
     EXPECT_EQ(sp_jdt_frm, nullptr);
 }
 

@@ -283,18 +283,20 @@ protected:
         StartupTest::TearDown();
     }
     QStringList probeArgs() const { return {"--gtest_filter=RestartProbe.*"}; }
-    /// The probe's lines once the new copy has written one (and had time for more).
+    /// The probe's lines once the new copy has written a whole one (and a
+    /// second copy started beside it had a moment to write its own).
     QStringList waitForProbe()
     {
+        const auto lines = [this] {
+            QFile f(m_result);
+            return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+        };
         QElapsedTimer t;
         t.start();
-        while (!QFile::exists(m_result) && t.elapsed() < 20000)
+        while (!lines().endsWith(QLatin1Char('\n')) && t.elapsed() < 60000)
             QThread::msleep(20);
         QThread::msleep(150);
-        QFile f(m_result);
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+        return lines().split('\n', Qt::SkipEmptyParts);
     }
     QString m_result;
 };

@@ -6,6 +6,7 @@
 
 #include "platform/report/report.h"
 #include "platform/ui/box_width.h"
+#include "shell/sp_jdt.h"
 #include "shell/sp_report_services.h"
 
 #include <QAbstractButton>
@@ -48,6 +49,20 @@ void screenShot(const QString &name)
     pump(10);
     QProcess::execute(QStringLiteral("import"),
                       {QStringLiteral("-window"), QStringLiteral("root"), dir + QLatin1Char('/') + name + QStringLiteral(".png")});
+}
+
+OnProgressShown::OnProgressShown(std::function<void()> act) : m_act(std::move(act)) { qApp->installEventFilter(this); }
+
+OnProgressShown::~OnProgressShown() { qApp->removeEventFilter(this); }
+
+bool OnProgressShown::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Show && sp_jdt_frm && watched == sp_jdt_frm) {
+        ++shown;
+        if (m_act)
+            m_act();
+    }
+    return false;
 }
 
 void pump(int times)

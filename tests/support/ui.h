@@ -123,6 +123,23 @@ private:
     std::unique_ptr<Engine> m_engine;
 };
 
+/// Runs `act` each time the progress dialog of a run (sp_jdt_frm) shows
+/// while the watcher lives: the moment the dialog is whole and on screen,
+/// before the run's work goes on (a press of 中断 then comes as the
+/// operator's first). `shown` counts the showings.
+class OnProgressShown : public QObject {
+public:
+    explicit OnProgressShown(std::function<void()> act);
+    ~OnProgressShown() override;
+    int shown = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    std::function<void()> m_act;
+};
+
 /// A recorder that lets a test act (another workstation) when a question is asked.
 class RacingRecorder : public qv::MessageRecorder {
 public:

@@ -881,6 +881,16 @@ DataGrid::~DataGrid()
         editor->removeEventFilter(this);
         delete editor;
     }
+    // Nothing the grid does as it goes reaches anyone: emptied below, it
+    // would move its scroll bars and its current cell, and whoever listens
+    // (its window's handlers) may be half destroyed already, the grid going
+    // with its window's children.
+    blockSignals(true);
+    verticalScrollBar()->blockSignals(true);
+    horizontalScrollBar()->blockSignals(true);
+    m_columnBar->blockSignals(true);
+    if (QItemSelectionModel *selection = selectionModel())
+        selection->blockSignals(true);
     // the header and the model call back into the grid:
     // take them down while its members still exist
     m_header->detach();
@@ -1992,8 +2002,17 @@ void DataGrid::updateGeometries()
     if (m_model && verticalScrollMode() == ScrollPerItem) {
         const int fit = qMax(1, vp.height() / qMax(1, m_rowHeight));
         const int rows = m_model->rowCount();
-        verticalScrollBar()->setRange(0, qMax(0, rows - fit));
-        verticalScrollBar()->setPageStep(fit);
+        QScrollBar *vbar = verticalScrollBar();
+        const int first = vbar->value();
+        vbar->setRange(0, qMax(0, rows - fit));
+        vbar->setPageStep(fit);
+        // A viewport that shrinks (a window manager's late resize, footer
+        // rows or the column bar taking room) keeps the current row in view
+        // when it was: the rows scroll up under it, as far as it takes.
+        const int row = currentIndex().isValid() ? currentIndex().row() : -1;
+        if (fit < m_rowsInView && row >= first && row < first + m_rowsInView && row >= first + fit)
+            vbar->setValue(row - fit + 1);
+        m_rowsInView = fit;
     }
     if (byColumn) {
         horizontalScrollBar()->setRange(0, 0); // the column bar scrolls instead

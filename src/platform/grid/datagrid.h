@@ -496,6 +496,7 @@ private:
     bool m_syncing = false;
     bool m_rebuilding = false;
     bool m_inGeometry = false;
+    int m_rowsInView = 0; ///< the whole rows the viewport held at the last layout (updateGeometries)
     bool m_cellRefused = false; ///< the model refused a typed text since commitEditor began
     bool m_tellCellRefusal = true; ///< the model tells a refused text (not while a window closes)
     bool m_postsOnExit = true;

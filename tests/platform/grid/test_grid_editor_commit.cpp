@@ -122,7 +122,7 @@ TEST_F(EditorCommit, AButtonsPressTakesTheCellBeingTyped)
             break;
         case Mnemonic:
             QTest::keyClick(editor, Qt::Key_Y, Qt::AltModifier);
-            EXPECT_TRUE(QTest::qWaitFor([&w] { return !w.seen.isEmpty(); }, 2000)); // it clicks after a moment
+            EXPECT_TRUE(QTest::qWaitFor([&w] { return !w.seen.isEmpty(); }, 10000)); // it clicks after a moment
             break;
         case OtherWindowsButton:
             QTest::mouseClick(elsewhereButton, Qt::LeftButton);

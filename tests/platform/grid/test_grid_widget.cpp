@@ -31,6 +31,8 @@
 #include <QVBoxLayout>
 #include <QXmlStreamReader>
 
+#include <functional>
+
 using qv::DataGrid;
 using qv::DataGridColumn;
 using qv::Dataset;
@@ -725,6 +727,32 @@ TEST_F(GridTest, AFooterTotalIsShownWholeItsColumnWideningToIt)
     EXPECT_TRUE(painted().contains(sum));
 }
 
+/// Whether the dataset's current row is the grid's and stands whole in its viewport.
+testing::AssertionResult currentRowInView(DataGrid &grid, Dataset &ds)
+{
+    const QModelIndex at = grid.currentIndex();
+    if (!at.isValid() || at.row() != ds.currentRow())
+        return testing::AssertionFailure() << "the grid's current row " << at.row() << ", the dataset's "
+                                           << ds.currentRow();
+    const QRect r = grid.visualRect(grid.gridModel()->index(at.row(), 0));
+    if (r.top() < 0 || r.bottom() > grid.viewport()->height())
+        return testing::AssertionFailure() << "row " << at.row() << " at y " << r.top() << ".." << r.bottom()
+                                           << ", the viewport " << grid.viewport()->height() << " high";
+    return testing::AssertionSuccess();
+}
+
+/// Shows top-level `grid` at `size` and waits until the window system has
+/// shown it at that size (a window manager places and sizes a window after
+/// it was asked to).
+void showAt(DataGrid &grid, QSize size)
+{
+    grid.resize(size);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid.size() == size; }, 10000)) << grid.width() << "x" << grid.height();
+    qvtest::pump();
+}
+
 // The current row is always in view: the dataset moved by the window (a line
 // appended past the bottom, a line removed, a jump to the first or last)
 // takes the grid's rows with it, in a grid with footers resized after it was
@@ -733,42 +761,82 @@ TEST_F(GridTest, TheCurrentRowStaysInViewWhereverTheDatasetMoves)
 {
     addFooters();
     grid.verticalHeader()->hide();
-    grid.resize(300, 400);
-    grid.show();
-    qvtest::pump();
+    showAt(grid, QSize(300, 400));
     grid.resize(300, 200); // about eight rows, and not all columns
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid.height() == 200; }, 10000));
     qvtest::pump();
-    auto inView = [&]() -> testing::AssertionResult {
-        const QModelIndex at = grid.currentIndex();
-        if (!at.isValid() || at.row() != ds.currentRow())
-            return testing::AssertionFailure() << "the grid's current row " << at.row() << ", the dataset's "
-                                               << ds.currentRow();
-        const QRect r = grid.visualRect(grid.gridModel()->index(at.row(), 0));
-        if (r.top() < 0 || r.bottom() > grid.viewport()->height())
-            return testing::AssertionFailure() << "row " << at.row() << " at y " << r.top() << ".." << r.bottom()
-                                               << ", the viewport " << grid.viewport()->height() << " high";
-        return testing::AssertionSuccess();
-    };
 
     for (int i = 0; i < 40; ++i) {
         ds.append();
         ds.setValue("djbh", QStringLiteral("XD%1").arg(i));
         ds.post();
         qvtest::pump();
-        ASSERT_TRUE(inView()) << "line " << i << " appended";
+        ASSERT_TRUE(currentRowInView(grid, ds)) << "line " << i << " appended";
     }
     ds.remove(); // the last: the one before it is current and seen
     qvtest::pump();
-    EXPECT_TRUE(inView());
+    EXPECT_TRUE(currentRowInView(grid, ds));
     ds.first();
     qvtest::pump();
-    EXPECT_TRUE(inView());
+    EXPECT_TRUE(currentRowInView(grid, ds));
     ds.moveTo(30);
     qvtest::pump();
-    EXPECT_TRUE(inView());
+    EXPECT_TRUE(currentRowInView(grid, ds));
     ds.last();
     qvtest::pump();
-    EXPECT_TRUE(inView());
+    EXPECT_TRUE(currentRowInView(grid, ds));
+}
+
+// The viewport shrinking under a current row it shows (a window manager's
+// late resize, footer rows coming) scrolls the rows up under it: the row
+// stays in view. A row scrolled out of view by the operator stays out.
+TEST_F(GridTest, TheCurrentRowStaysInViewWhenTheViewportShrinks)
+{
+    struct Case {
+        const char *how;
+        std::function<void()> shrink;
+    };
+    const Case cases[] = {
+        {"the window made shorter", [this] { grid.resize(300, 160); }},
+        {"footer rows coming", [this] { addFooters(); }},
+    };
+    grid.verticalHeader()->hide();
+    for (int i = 0; i < 30; ++i) {
+        ds.append();
+        ds.setValue("djbh", QStringLiteral("XD%1").arg(i));
+        ds.post();
+    }
+    QScrollBar *bar = grid.verticalScrollBar();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.how);
+        grid.setFooterRowCount(0);
+        showAt(grid, QSize(300, 400));
+        const int fit = bar->pageStep();
+        ASSERT_GT(fit, 6);
+        // the last row of the viewport current, the rows scrolled to the top
+        bar->setValue(0);
+        ds.moveTo(fit - 1);
+        qvtest::pump();
+        ASSERT_EQ(bar->value(), 0);
+        ASSERT_TRUE(currentRowInView(grid, ds));
+        c.shrink();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return bar->pageStep() < fit; }, 10000)) << "the viewport shrank";
+        qvtest::pump();
+        EXPECT_TRUE(currentRowInView(grid, ds));
+
+        // a current row the operator scrolled out of view stays out
+        grid.setFooterRowCount(0);
+        showAt(grid, QSize(300, 400));
+        ds.moveTo(0);
+        qvtest::pump();
+        bar->setValue(5);
+        qvtest::pump();
+        c.shrink();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return bar->pageStep() < fit; }, 10000));
+        qvtest::pump();
+        EXPECT_EQ(bar->value(), 5);
+        grid.hide();
+    }
 }
 
 // An action that reads the rows takes the cell being typed in first, wherever
