@@ -211,7 +211,8 @@ TEST_F(MessagingTest, ASaveTheDatabaseRefusesKeepsTheRowAndTheWindow)
     EXPECT_FALSE(w->SpeedButton1Click());
     other.rollback();
     qv::exec(db(), QStringLiteral("set lock_timeout = 0"));
-    EXPECT_EQ(rec().texts(), QStringList{QStringLiteral("保存数据时出现错误!")});
+    // a lock given up on says so, whatever the save says of other failures
+    EXPECT_EQ(rec().texts(), QStringList{qv::kMsgDatabaseBusy});
     EXPECT_TRUE(w->isVisible());
     EXPECT_NE(w->result(), QDialog::Accepted);
     EXPECT_EQ(value(QStringLiteral("select fjyxzh || coalesce(fjyxmm, '-') from sp_fsb where bh = 'cgddgl_fdx'")),

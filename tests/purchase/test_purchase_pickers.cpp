@@ -460,7 +460,7 @@ TEST_F(SourcePickerTest, DoneMarksTheLockedRowOnlyWhenItIsStillOpen)
         qv::exec(other, "select 1 from sp_cgddb where djbh = 'CD2612010002' for update");
         qv::exec(db(), "set lock_timeout = '100ms'");
         p.SpeedButton12Click();
-        EXPECT_EQ(rec().last(), "处理数据时出现错误!");
+        EXPECT_EQ(rec().last(), qv::kMsgDatabaseBusy);
         other.rollback();
         qv::exec(db(), "set lock_timeout = 0");
         EXPECT_EQ(value("select sfone from sp_cgddb where djbh = 'CD2612010002'"), "N");
@@ -474,7 +474,7 @@ TEST_F(SourcePickerTest, DoneMarksTheLockedRowOnlyWhenItIsStillOpen)
         EXPECT_EQ(p.ADOQuery1.recordCount(), 2);
     });
     EXPECT_EQ(rec().texts(), (QStringList{"此单据已经处于完成状态了!", "真的要标识此单据为完成状态吗?",
-                                          "处理数据时出现错误!", "真的要标识此单据为完成状态吗?",
+                                          qv::kMsgDatabaseBusy, "真的要标识此单据为完成状态吗?",
                                           "真的要标识此单据为完成状态吗?"}));
 }
 

@@ -263,9 +263,14 @@ TEST_F(Numbering, BatchDrawsTheSameNumbersWithOneCounterWrite)
             // a saver elsewhere waits on the series while the run lasts
             QSqlDatabase other = openSecond(QStringLiteral("workstation2"));
             qv::exec(other, QStringLiteral("set lock_timeout = '200ms'"));
-            EXPECT_EQ(next_doc_number(1, 5, QStringLiteral("RYBH"), QStringLiteral("RY"), QStringLiteral("人员编号"),
-                                      QStringLiteral("qvt_ryb"), QStringLiteral("rybh"), QDateTime(), other),
-                      QString());
+            // and, giving up on the lock, says the database is busy
+            try {
+                next_doc_number(1, 5, QStringLiteral("RYBH"), QStringLiteral("RY"), QStringLiteral("人员编号"),
+                                QStringLiteral("qvt_ryb"), QStringLiteral("rybh"), QDateTime(), other);
+                ADD_FAILURE() << "a number was drawn past the run's lock";
+            } catch (const std::exception &e) {
+                EXPECT_EQ(QString::fromUtf8(e.what()), qv::kMsgDatabaseBusy);
+            }
             batch.flush();
             EXPECT_EQ(qv::scalar(db(), writes).toInt() - start, 1);
             tx.commit();

@@ -36,15 +36,15 @@ TEST(StoppableRead, StopEndsTheReadItself)
         qv::Sheet sheet;
     };
     auto outcome = std::make_shared<Outcome>();
-    // 中断 as soon as the run's window takes events
-    QMetaObject::invokeMethod(
-        qApp,
-        [] {
-            if (sp_jdt_frm)
-                sp_jdt_frm->SpeedButton2->click();
-        },
-        Qt::QueuedConnection);
     const bool finished = qv::runStoppable(QStringLiteral("正在读取Excel文件..."), [outcome, path](const qv::StopAsked &stopped) {
+        // the work under way, 中断 is pressed as the run's window takes its next events
+        QMetaObject::invokeMethod(
+            qApp,
+            [] {
+                if (sp_jdt_frm)
+                    sp_jdt_frm->SpeedButton2->click();
+            },
+            Qt::QueuedConnection);
         // the read begins once the run has given up on it: the stop it asks
         // says yes from its first question
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);

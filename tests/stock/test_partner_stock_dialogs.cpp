@@ -472,10 +472,11 @@ TEST_F(PartnerStockImport, AllOrNothing)
     EXPECT_EQ(lines(*w), before);
 
     rec().clear();
-    // a row without number and name steps the bar like any other (the window
-    // gets its turn however many rows are passed over); the stop takes back the run
+    // a row without number and name (a count typed alone) steps the bar like
+    // any other (the window gets its turn however many rows are passed over);
+    // the stop takes back the run
     int stepsBefore = -1;
-    import(*w, sheet({{"G1", "", "", "3", "1", "", ""}, {"", "", "", "", "", "", ""}, {"G1", "", "", "7", "1", "", ""}}),
+    import(*w, sheet({{"G1", "", "", "3", "1", "", ""}, {"", "", "", "2", "", "", ""}, {"G1", "", "", "7", "1", "", ""}}),
            false, true, [&stepsBefore](qv::docs::DocImportDialog &d) {
                d.afterRow = [&stepsBefore](int row) {
                    if (row == 4 && sp_jdt_frm) {
