@@ -135,7 +135,11 @@ TEST_F(DropDownTest, EveryListOpensUnderItsOwnBoxByItsButtonAndByTyping)
             QAbstractItemView *list = box->view();
             ASSERT_TRUE(QTest::qWaitFor([list] { return list->isVisible(); }, 10000)) << "▼ opened nothing";
             faults << placeFault(list->window(), box);
-            QTest::qWait(QApplication::doubleClickInterval() + 50); // a list takes no click as it opens
+            // a list takes no click as it opens: its timer of a double-click
+            // interval is due after this wait, and the events then taken
+            // (on a busy machine the wait may end before they ran) end it
+            QTest::qWait(QApplication::doubleClickInterval() + 50);
+            qvtest::pump();
             const QModelIndex second = list->model()->index(1, box->modelColumn(), box->rootModelIndex());
             QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualRect(second).center());
             QTest::qWaitFor([list] { return !list->isVisible(); }, 10000);
