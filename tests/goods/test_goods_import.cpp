@@ -4,7 +4,7 @@
 #include "goods/sp_spdr.h"
 #include "platform/excel/workbook_reader.h"
 #include "platform/excel/xls_writer.h"
-#include "support/crafted_workbooks.h"
+#include "support/crafted_imports.h"
 #include "support/peak_memory.h"
 #include "support/sheets.h"
 #include "support/ui.h"
@@ -407,35 +407,9 @@ TEST_F(GoodsImportTest, CraftedWorkbooksLeaveTheGoodsAsTheyWere)
     rows.refresh();
     const QStringList before = select("select spbh, spmc from sp_spb order by spbh");
     const QString path = m_home + QStringLiteral("/crafted.xls");
-    const auto threadMs = [] {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-    };
-    for (const qvtest::CraftedWorkbook &c : qvtest::craftedWorkbooks()) {
-        SCOPED_TRACE(c.name);
-        c.write(path);
-        rec().clear();
-        qvtest::PeakMemory peak;
-        ASSERT_TRUE(peak.reset());
-        const double start = threadMs();
-        const int walked = import(path);
-        const double ms = threadMs() - start;
-        EXPECT_LE(walked, 1) << "rows without a value are stepped over";
-        if (c.error.isEmpty()) {
-            EXPECT_EQ(rec().texts(), c.imported.isEmpty() ? QStringList() : QStringList{c.imported});
-        } else if (rec().messages.size() != 1) { // the reader's message through the error display
-            ADD_FAILURE() << "shown: " << rec().texts().join(" | ").toStdString();
-        } else {
-            EXPECT_EQ(rec().messages.first().kind, qv::Message::Error);
-            EXPECT_TRUE(rec().last().endsWith(QLatin1Char('\n') + c.error)) << rec().last().toStdString();
-        }
-        EXPECT_LT(peak.growthMb(), qvtest::peakBoundMb(c.peakMb));
-        EXPECT_LT(ms, qvtest::workBoundMs(30000)) << "the window answers within seconds, not after minutes";
-        EXPECT_EQ(select("select spbh, spmc from sp_spb order by spbh"), before);
-        EXPECT_EQ(rows.recordCount(), 1);
-        QFile::remove(path);
-    }
+    qvtest::expectCraftedImportsAnswer(path, rec(), [this](const QString &p) { return import(p); },
+                                       [&] { EXPECT_EQ(select("select spbh, spmc from sp_spb order by spbh"), before);
+                                           EXPECT_EQ(rows.recordCount(), 1); });
 }
 
 TEST_F(GoodsImportTest, ReadsXlsWorkbooksWithNumberCells)

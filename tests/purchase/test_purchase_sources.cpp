@@ -6,7 +6,7 @@
 #include "shell/cur_sz.h"
 #include "shell/picker_context.h"
 #include "support/peak_memory.h"
-#include "support/crafted_workbooks.h"
+#include "support/crafted_imports.h"
 #include "support/sheets.h"
 
 #include "platform/core/paths.h"
@@ -250,34 +250,8 @@ TEST_F(PurchaseSources, CraftedWorkbooksLeaveTheLinesAsTheyWere)
     existingLine();
     const QStringList before = listing();
     const QString path = m_home + QStringLiteral("/crafted.xls");
-    const auto threadMs = [] {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-    };
-    for (const qvtest::CraftedWorkbook &c : qvtest::craftedWorkbooks()) {
-        SCOPED_TRACE(c.name);
-        c.write(path);
-        rec().clear();
-        qvtest::PeakMemory peak;
-        ASSERT_TRUE(peak.reset());
-        const double start = threadMs();
-        const int walked = import(path);
-        const double ms = threadMs() - start;
-        EXPECT_LE(walked, 1) << "rows without a value are stepped over";
-        if (c.error.isEmpty()) {
-            EXPECT_EQ(rec().texts(), c.imported.isEmpty() ? QStringList() : QStringList{c.imported});
-        } else if (rec().messages.size() != 1) {
-            ADD_FAILURE() << "shown: " << rec().texts().join(" | ").toStdString();
-        } else {
-            EXPECT_EQ(rec().messages.first().kind, qv::Message::Error);
-            EXPECT_TRUE(rec().last().endsWith(QLatin1Char('\n') + c.error)) << rec().last().toStdString();
-        }
-        EXPECT_LT(peak.growthMb(), qvtest::peakBoundMb(c.peakMb));
-        EXPECT_LT(ms, qvtest::workBoundMs(30000)) << "the window answers within seconds, not after minutes";
-        EXPECT_EQ(listing(), before);
-        QFile::remove(path);
-    }
+    qvtest::expectCraftedImportsAnswer(path, rec(), [this](const QString &p) { return import(p); },
+                                       [&] { EXPECT_EQ(listing(), before); });
 }
 
 TEST_F(PurchaseSources, ImportByNameWithSystemPriceAndDiscount)
