@@ -10,6 +10,7 @@
 // header_us, the header check alone. A crafted 30 000² progressive JPEG's
 // refusal is measured beside them.
 #include "platform/picture/picture_bound.h"
+#include "support/jpeg_pictures.h"
 #include "support/peak_memory.h"
 
 #include <benchmark/benchmark.h>
@@ -41,14 +42,7 @@ QByteArray photo(int w, int h, bool progressive)
             line[x] = qRgb((x * 255 / w + grain) & 0xFF, (y * 255 / h + grain) & 0xFF, ((x ^ y) >> 4 & 0x3F) + grain);
         }
     }
-    QByteArray out;
-    QBuffer buf(&out);
-    buf.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buf, "jpeg");
-    writer.setProgressiveScanWrite(progressive);
-    writer.setQuality(85);
-    writer.write(img);
-    return out;
+    return qvtest::encodeJpeg(img, progressive, 85);
 }
 
 // The same progressive encoder's output of a small picture, declaring 30 000².
@@ -56,12 +50,7 @@ QByteArray crafted()
 {
     QImage img(16, 16, QImage::Format_RGB32);
     img.fill(Qt::darkCyan);
-    QByteArray out;
-    QBuffer buf(&out);
-    buf.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buf, "jpeg");
-    writer.setProgressiveScanWrite(true);
-    writer.write(img);
+    QByteArray out = qvtest::encodeJpeg(img, true);
     const qsizetype sof = out.indexOf("\xFF\xC2");
     out[sof + 5] = char(30000 >> 8), out[sof + 6] = char(30000 & 0xFF);
     out[sof + 7] = char(30000 >> 8), out[sof + 8] = char(30000 & 0xFF);

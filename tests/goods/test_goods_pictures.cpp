@@ -11,6 +11,7 @@
 #include "shell/cur_user.h"
 #include "support/desktop_sink.h"
 #include "support/fake_servers.h"
+#include "support/jpeg_pictures.h"
 #include "support/peak_memory.h"
 #include "platform/net/net.h"
 #include "platform/picture/picture_bound.h"
@@ -694,13 +695,8 @@ QByteArray craftedJpeg(bool progressive, int w, int h, int lumaSampling = 0)
 {
     QImage img(16, 16, QImage::Format_RGB32);
     img.fill(Qt::darkCyan);
-    QByteArray out;
-    QBuffer buf(&out);
-    buf.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buf, "jpeg");
-    writer.setProgressiveScanWrite(progressive);
-    writer.setQuality(90);
-    if (!writer.write(img))
+    QByteArray out = qvtest::encodeJpeg(img, progressive, 90);
+    if (out.isEmpty())
         return {};
     const qsizetype sof = out.indexOf(progressive ? "\xFF\xC2" : "\xFF\xC0");
     if (sof < 0 || quint8(out.at(sof + 11)) != 0x22) // the writer's 4:2:0
@@ -809,14 +805,7 @@ QByteArray progressivePhoto(int w, int h)
         for (int x = 0; x < w; ++x)
             line[x] = qRgb(x * 255 / w, y * 255 / h, (x + y) * 255 / (w + h));
     }
-    QByteArray out;
-    QBuffer buf(&out);
-    buf.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buf, "jpeg");
-    writer.setProgressiveScanWrite(true);
-    writer.setQuality(80);
-    writer.write(img);
-    return out;
+    return qvtest::encodeJpeg(img, true, 80);
 }
 
 /// The processor time of the whole process (the download workers' too), in ms.
